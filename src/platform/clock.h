@@ -1,0 +1,22 @@
+#pragma once
+
+namespace sormilot {
+
+inline constexpr double kSecondsPerDay = 86400.0;
+
+class Clock {
+  public:
+    virtual ~Clock() = default;
+
+    // Seconds since local midnight to hundredths, as a float; starts again at 0 at midnight.
+    virtual float read() = 0;
+};
+
+// Seconds from one clock reading to a later one, in double; a test that runs across
+// midnight gives a negative plain difference, which is a day short.
+inline double secondsBetween(float earlier, float later) {
+    double difference = static_cast<double>(later) - static_cast<double>(earlier);
+    return difference < 0 ? difference + kSecondsPerDay : difference;
+}
+
+}  // namespace sormilot

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sormilot {
+
+inline constexpr int kScreenWidth_px = 640;
+inline constexpr int kScreenHeight_px = 480;
+inline constexpr int kColourCount = 16;
+
+// 640 x 480 palette indices 0-15; counts real changes so a backend presents only new frames.
+class Framebuffer {
+  public:
+    Framebuffer() { pixels_.fill(0); }
+
+    std::uint8_t at(int x_px, int y_px) const { return pixels_[index(x_px, y_px)]; }
+
+    // Writing the colour a pixel already has is not a change.
+    void set(int x_px, int y_px, std::uint8_t colour) {
+        std::uint8_t& pixel = pixels_[index(x_px, y_px)];
+        if (pixel != colour) {
+            pixel = colour;
+            ++version_;
+        }
+    }
+
+    // Grows by one for every pixel that took a new colour.
+    std::uint64_t version() const { return version_; }
+
+    const std::uint8_t* data() const { return pixels_.data(); }
+
+    static bool contains(int x_px, int y_px) {
+        return x_px >= 0 && x_px < kScreenWidth_px && y_px >= 0 && y_px < kScreenHeight_px;
+    }
+
+  private:
+    static std::size_t index(int x_px, int y_px) {
+        return static_cast<std::size_t>(y_px) * kScreenWidth_px + static_cast<std::size_t>(x_px);
+    }
+
+    std::array<std::uint8_t, kScreenWidth_px * kScreenHeight_px> pixels_{};
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace sormilot

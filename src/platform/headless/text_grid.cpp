@@ -1,0 +1,89 @@
+#include "platform/headless/text_grid.h"
+
+#include <map>
+
+#include "platform/font.h"
+
+namespace sormilot {
+
+namespace {
+
+// Glyph bitmaps back to codes; where codes share a glyph, printable ASCII wins.
+const std::map<Glyph, std::uint8_t>& codeOfGlyph() {
+    static const std::map<Glyph, std::uint8_t> kCodes = [] {
+        std::map<Glyph, std::uint8_t> codes;
+        const auto& glyphs = cp437Glyphs();
+        for (int code = 32; code < 127; ++code) {
+            codes.emplace(glyphs[code], static_cast<std::uint8_t>(code));
+        }
+        for (int code = 128; code < 256; ++code) {
+            codes.emplace(glyphs[code], static_cast<std::uint8_t>(code));
+        }
+        for (int code = 0; code < 32; ++code) {
+            codes.emplace(glyphs[code], static_cast<std::uint8_t>(code));
+        }
+        codes.emplace(glyphs[127], std::uint8_t{127});
+        return codes;
+    }();
+    return kCodes;
+}
+
+}  // namespace
+
+TextGrid::TextGrid(const Framebuffer& framebuffer) {
+    for (int row = 1; row <= kTextRows; ++row) {
+        for (int col = 1; col <= kTextCols; ++col) {
+            Cell& decoded = cells_[(row - 1) * kTextCols + (col - 1)];
+            Glyph bitmap{};
+            int ink = 0;
+            for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
+                for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
+                    const int colour = framebuffer.at((col - 1) * kGlyphWidth_px + dx,
+                                                      (row - 1) * kGlyphHeight_px + dy);
+                    if (colour == 0) {
+                        continue;
+                    }
+                    if (ink != 0 && colour != ink) {
+                        decoded.readable = false;
+                    }
+                    ink = colour;
+                    bitmap[dy] |= static_cast<std::uint8_t>(0x80 >> dx);
+                }
+            }
+            const auto found = codeOfGlyph().find(bitmap);
+            if (!decoded.readable || found == codeOfGlyph().end()) {
+                decoded = {kUnreadable, ink, false};
+            } else {
+                decoded = {found->second, ink, true};
+            }
+        }
+    }
+}
+
+std::string TextGrid::text(int row, int col, int length) const {
+    std::string result;
+    for (int c = col; c < col + length && c <= kTextCols; ++c) {
+        result.push_back(static_cast<char>(code(row, c)));
+    }
+    return result;
+}
+
+std::string TextGrid::line(int row) const {
+    std::string result = text(row, 1, kTextCols);
+    result.erase(result.find_last_not_of(' ') + 1);
+    return result;
+}
+
+bool TextGrid::reads(int row, int col, std::string_view expected, int colour) const {
+    if (text(row, col, static_cast<int>(expected.size())) != expected) {
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        if (expected[i] != ' ' && this->colour(row, col + i) != colour) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace sormilot

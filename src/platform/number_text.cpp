@@ -1,0 +1,84 @@
+#include "platform/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sormilot {
+
+namespace {
+
+constexpr int kSignificantDigits = 7;
+
+struct Decimal {
+    std::string digits;  // no leading or trailing zeros
+    int point = 0;       // the value is 0.digits x 10^point
+};
+
+// The exact expansion of a float rounded half up to 7 significant digits.
+Decimal roundedDecimal(float magnitude) {
+    // 160 digits hold the exact expansion of every float, subnormals included.
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%.160e", static_cast<double>(magnitude));
+    std::string exact;
+    const char* cursor = buffer;
+    for (; *cursor != 'e'; ++cursor) {
+        if (*cursor != '.') {
+            exact.push_back(*cursor);
+        }
+    }
+    Decimal result{exact.substr(0, kSignificantDigits), std::atoi(cursor + 1) + 1};
+    if (exact[kSignificantDigits] >= '5') {
+        int place = kSignificantDigits - 1;
+        while (place >= 0 && result.digits[place] == '9') {
+            result.digits[place--] = '0';
+        }
+        if (place < 0) {
+            result.digits.insert(result.digits.begin(), '1');
+            result.digits.pop_back();
+            ++result.point;
+        } else {
+            ++result.digits[place];
+        }
+    }
+    result.digits.erase(result.digits.find_last_not_of('0') + 1);
+    return result;
+}
+
+std::string fixedForm(const Decimal& number) {
+    const int count = static_cast<int>(number.digits.size());
+    if (number.point >= count) {
+        return number.digits + std::string(number.point - count, '0');
+    }
+    if (number.point > 0) {
+        return number.digits.substr(0, number.point) + "." + number.digits.substr(number.point);
+    }
+    return "." + std::string(-number.point, '0') + number.digits;
+}
+
+std::string exponentForm(const Decimal& number) {
+    std::string body = number.digits.substr(0, 1);
+    if (number.digits.size() > 1) {
+        body += "." + number.digits.substr(1);
+    }
+    const int exponent = number.point - 1;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return body + tail;
+}
+
+}  // namespace
+
+std::string NumberText(float value) {
+    std::string body = "0";
+    if (value != 0) {
+        const Decimal number = roundedDecimal(std::fabs(value));
+        const int count = static_cast<int>(number.digits.size());
+        const bool fixed =
+            number.point <= kSignificantDigits && count - number.point <= kSignificantDigits;
+        body = fixed ? fixedForm(number) : exponentForm(number);
+    }
+    return (value < 0 ? "-" : " ") + body + " ";
+}
+
+}  // namespace sormilot

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+
+namespace sormilot {
+
+// Everything the game takes from the machine; the game never sees a backend's own types.
+struct Platform {
+    Screen& screen;
+    Keyboard& keyboard;
+    Clock& clock;
+    Random& random;
+    // Where the top-ten file lives: the working directory, or a test's own folder.
+    std::filesystem::path directory;
+};
+
+}  // namespace sormilot

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace sormilot {
+
+class Random {
+  public:
+    virtual ~Random() = default;
+
+    virtual void seed(float clock_reading) = 0;
+
+    // Uniform, 0 <= r < 1, and still below 1 as a float.
+    virtual float next() = 0;
+};
+
+class SeededRandom final : public Random {
+  public:
+    void seed(float clock_reading) override;
+    float next() override;
+
+  private:
+    std::mt19937 engine_;
+};
+
+}  // namespace sormilot
