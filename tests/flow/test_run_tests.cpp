@@ -68,6 +68,23 @@ void resetForNewGame(GameState& state) {
     state.TotalTimeSum = 0;
 }
 
+// Stops a test whose program keeps reading the clock, as a wait that never ends would.
+class LimitedClock final : public Clock {
+  public:
+    explicit LimitedClock(Clock& clock) : clock_(clock) {}
+    float read() override {
+        if (++reads_ > kMaxReads) {
+            throw std::runtime_error("the clock was read a million times: a wait never ended");
+        }
+        return clock_.read();
+    }
+
+  private:
+    static constexpr long kMaxReads = 1'000'000;
+    Clock& clock_;
+    long reads_ = 0;
+};
+
 struct Bench {
     explicit Bench(double start_s = 36000.0, RingedKeyPlayer::Strategy strategy = {})
         : headless(".", start_s, kStep_s),
@@ -76,18 +93,16 @@ struct Bench {
         headless.keyboard().setPlayer(player.player());
     }
 
-    TestOutcome run() {
-        Platform platform = headless.platform();
-        return RunTest(platform, state);
-    }
+    TestOutcome run() { return run(headless.random()); }
     TestOutcome run(Random& random) {
-        Platform platform{headless.screen(), headless.keyboard(), headless.clock(), random, "."};
+        Platform platform{headless.screen(), headless.keyboard(), limited_clock, random, "."};
         return RunTest(platform, state);
     }
     const Framebuffer& framebuffer() { return headless.screen().framebuffer(); }
     std::string elapsedShown() { return TextGrid(framebuffer()).text(3, 70, 8); }
 
     HeadlessPlatform headless;
+    LimitedClock limited_clock{headless.clock()};
     GameState state;
     RingedKeyPlayer player;
 };
