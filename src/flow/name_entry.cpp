@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace sormilot {
 
 namespace {
 
 constexpr std::string_view kPrompt =
-    "Ihan ensimm\x84iseksi sinun pit\x84isi antaa nimesi: (max 16 kirjainta)";
+    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
 // Byte strings compare as unsigned codes, a text that begins a longer one being the smaller.
 bool lessThan(std::string_view a, std::string_view b) {
