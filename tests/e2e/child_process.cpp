@@ -61,15 +61,17 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// Tells the parent why the child could not become the program.
+[[noreturn]] void failInChild(int error_pipe) {
+    const int code = errno;
+    [[maybe_unused]] ssize_t written = write(error_pipe, &code, sizeof code);
+    _exit(127);
+}
+
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void execChild(const char* program, char** argv, char** envp, const char* directory,
                             const char* stdout_path, const char* stderr_path, int inherited_fd,
                             pid_t parent, int error_pipe) {
-    auto fail = [error_pipe]() {
-        const int code = errno;
-        [[maybe_unused]] ssize_t written = write(error_pipe, &code, sizeof code);
-        _exit(127);
-    };
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
         _exit(127);
     }
@@ -77,20 +79,20 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     const int out = open(stdout_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     const int err = open(stderr_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-        fail();
+        failInChild(error_pipe);
     }
     if (inherited_fd >= 0 && fcntl(inherited_fd, F_SETFD, 0) != 0) {
-        fail();
+        failInChild(error_pipe);
     }
     if (chdir(directory) != 0) {
-        fail();
+        failInChild(error_pipe);
     }
     if (std::strchr(program, '/') != nullptr) {
         execve(program, argv, envp);
     } else {
         execvpe(program, argv, envp);
     }
-    fail();
+    failInChild(error_pipe);
 }
 
 }  // namespace
@@ -196,6 +198,25 @@ ExitStatus runToEnd(const ProcessOptions& options, std::chrono::milliseconds tim
     }
     child.stop();
     return {ExitStatus::Kind::Signalled, SIGKILL};
+}
+
+double cpuSeconds(pid_t pid) {
+    const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        throw std::runtime_error("no such process: " + std::to_string(pid));
+    }
+    // After the name: state, then fields 4 to 13, then utime and stime in clock ticks.
+    std::istringstream fields(stat.substr(name_end + 2));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) {
+        fields >> skipped;
+    }
+    long user_ticks = 0;
+    long system_ticks = 0;
+    fields >> user_ticks >> system_ticks;
+    return static_cast<double>(user_ticks + system_ticks) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::optional<std::filesystem::path> findOnPath(const std::string& name) {

@@ -58,6 +58,9 @@ class ChildProcess {
 // Runs a program to its end; one that outlasts the timeout is stopped and reported as failed.
 ExitStatus runToEnd(const ProcessOptions& options, std::chrono::milliseconds timeout);
 
+// The processor time (user and system) a running process has used so far, in seconds.
+double cpuSeconds(pid_t pid);
+
 // Where a program of that name would be started from, if it is installed.
 std::optional<std::filesystem::path> findOnPath(const std::string& name);
 

@@ -69,23 +69,29 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     std::unique_ptr<Screenshot> last;
     std::string why_not;
     while (true) {
-        if (auto pixels = session_.capture(window_, why_not)) {
+        why_not.clear();
+        auto pixels = session_.capture(window_, why_not);
+        const bool captured = pixels != nullptr;
+        if (captured) {
             last = std::make_unique<Screenshot>(std::move(pixels));
             if (holds(*last)) {
                 return ::testing::AssertionSuccess();
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        // A window that has gone with its program will not show anything more.
+        const bool program_ended = !captured && process_->waitForExit(0ms);
+        if (program_ended || std::chrono::steady_clock::now() >= deadline) {
             break;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
     auto failure = ::testing::AssertionFailure();
     failure << "waited " << timeout.count() << " ms for " << what << ", but ";
-    if (!last) {
-        failure << "the window could not be read: " << why_not;
-    } else {
-        failure << "the screen showed:\n" << last->describe();
+    if (!why_not.empty()) {
+        failure << "the window could not be read (" << why_not << "); ";
+    }
+    if (last) {
+        failure << "the screen last showed:\n" << last->describe();
     }
     if (const auto status = process_->waitForExit(0ms)) {
         failure << "\nsormilot has ended: " << status->describe();
@@ -97,15 +103,12 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     return failure;
 }
 
-::testing::AssertionResult GameWindow::waitForText(int row, int col, std::string_view utf8_text,
-                                                   int colour,
-                                                   std::chrono::milliseconds timeout) {
-    const std::string what = "\"" + std::string(utf8_text) + "\" at row " + std::to_string(row) +
-                             ", column " + std::to_string(col) + " in colour " +
-                             std::to_string(colour);
+::testing::AssertionResult GameWindow::waitForText(int row, int col, std::string_view text,
+                                                   int colour, std::chrono::milliseconds timeout) {
+    const std::string what = "\"" + utf8(text) + "\" at row " + std::to_string(row) + ", column " +
+                             std::to_string(col) + " in colour " + std::to_string(colour);
     return waitUntil(
-        what,
-        [&](const Screenshot& screen) { return screen.reads(row, col, utf8_text, colour); },
+        what, [&](const Screenshot& screen) { return screen.reads(row, col, text, colour); },
         timeout);
 }
 

@@ -48,9 +48,8 @@ class GameWindow {
     ::testing::AssertionResult waitUntil(std::string_view what,
                                          const std::function<bool(const Screenshot&)>& holds,
                                          std::chrono::milliseconds timeout = kScreenTimeout);
-    // The UTF-8 text stands at (row, col) in that colour.
-    ::testing::AssertionResult waitForText(int row, int col, std::string_view utf8_text,
-                                           int colour,
+    // The code page 437 text stands at (row, col) in that colour.
+    ::testing::AssertionResult waitForText(int row, int col, std::string_view text, int colour,
                                            std::chrono::milliseconds timeout = kScreenTimeout);
 
     void type(std::string_view utf8_text) { session_.type(utf8_text); }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/palette.h"
@@ -20,20 +19,6 @@ constexpr std::array<std::pair<char32_t, std::uint8_t>, 6> kNordicLetters = {{
     {U'\u00F6', 0x94},  // ö
     {U'\u00D6', 0x99},  // Ö
 }};
-
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0 && at + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[at + 1]);
-        at += 2;
-        return static_cast<char32_t>(((lead & 0x1F) << 6) | (next & 0x3F));
-    }
-    throw std::invalid_argument("unexpected UTF-8 in an expected text");
-}
 
 void appendUtf8(std::string& out, char32_t code_point) {
     out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
@@ -88,10 +73,6 @@ std::unique_ptr<Framebuffer> pictureIn(const RgbImage& image, std::string& why_n
     return picture;
 }
 
-bool Screenshot::reads(int row, int col, std::string_view utf8_text, int colour) const {
-    return grid_.reads(row, col, cp437(utf8_text), colour);
-}
-
 std::string Screenshot::describe() const {
     std::string out;
     for (int row = 1; row <= kTextRows; ++row) {
@@ -109,28 +90,6 @@ std::string Screenshot::describe() const {
         out += "\n";
     }
     return out.empty() ? "(the screen is blank)\n" : out;
-}
-
-std::string cp437(std::string_view utf8_text) {
-    std::string out;
-    for (std::size_t at = 0; at < utf8_text.size();) {
-        const char32_t code_point = nextCodePoint(utf8_text, at);
-        if (code_point < 0x80) {
-            out.push_back(static_cast<char>(code_point));
-            continue;
-        }
-        bool found = false;
-        for (const auto& [letter, code] : kNordicLetters) {
-            if (letter == code_point) {
-                out.push_back(static_cast<char>(code));
-                found = true;
-            }
-        }
-        if (!found) {
-            throw std::invalid_argument("no code page 437 byte known for a character");
-        }
-    }
-    return out;
 }
 
 std::string utf8(std::string_view cp437_text) {

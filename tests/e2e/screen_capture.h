@@ -38,8 +38,10 @@ class Screenshot {
     const Framebuffer& pixels() const { return *pixels_; }
     const TextGrid& grid() const { return grid_; }
 
-    // The text (UTF-8, with the Finnish letters) stands at (row, col) in that colour.
-    bool reads(int row, int col, std::string_view utf8_text, int colour) const;
+    // The code page 437 text stands at (row, col), every non-blank cell in that colour.
+    bool reads(int row, int col, std::string_view text, int colour) const {
+        return grid_.reads(row, col, text, colour);
+    }
     // Every non-blank row with the colour of each cell below it, for failure messages.
     std::string describe() const;
 
@@ -48,10 +50,8 @@ class Screenshot {
     TextGrid grid_;
 };
 
-// Code page 437 bytes of a UTF-8 text of ASCII and the Nordic letters the game uses;
-// throws std::invalid_argument on any other character, so a test cannot expect a wrong byte.
-std::string cp437(std::string_view utf8_text);
-// The reverse, for messages; a code with no mapping shows as \xNN.
+// A code page 437 text in UTF-8 for messages; a code other than ASCII and the Nordic letters
+// shows as \xNN.
 std::string utf8(std::string_view cp437_text);
 
 }  // namespace sormilot::e2e

@@ -217,6 +217,20 @@ void XSession::focus(XWindow window) {
     XSync(display_, False);
 }
 
+PixelSize XSession::windowSize(XWindow window) {
+    XWindowAttributes attributes{};
+    last_x_error = 0;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0 || last_x_error != 0) {
+        return {};
+    }
+    return {attributes.width, attributes.height};
+}
+
+PixelSize XSession::screenSize() {
+    return {DisplayWidth(display_, DefaultScreen(display_)),
+            DisplayHeight(display_, DefaultScreen(display_))};
+}
+
 std::unique_ptr<Framebuffer> XSession::capture(XWindow window, std::string& why_not) {
     XSync(display_, False);
     last_x_error = 0;

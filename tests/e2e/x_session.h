@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,16 @@ struct _XDisplay;
 namespace sormilot::e2e {
 
 using XWindow = unsigned long;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelSize&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const PixelSize& size) {
+        return out << size.width << "x" << size.height;
+    }
+};
 
 // A private X server (Xvfb, 640 x 480 x 24, so a full-screen window is exactly the picture)
 // on a free display, with the Finnish keyboard layout, and one connection to it.
@@ -39,6 +50,8 @@ class XSession {
     // A viewable window with exactly this title, if one is up.
     std::optional<XWindow> findWindow(std::string_view title);
     void focus(XWindow window);
+    PixelSize windowSize(XWindow window);
+    PixelSize screenSize();
     // Null, with the reason, when the window cannot be read (it has gone, say).
     std::unique_ptr<Framebuffer> capture(XWindow window, std::string& why_not);
 
