@@ -1,5 +1,8 @@
 // Prints the figures of the running program that the tests only bound: processor use while it
 // waits at the intro, and the delay from a key sent until the screen shows it.
+// GoogleTest first: Xlib's macros (None, Bool) would break its headers.
+#include "game_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -13,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "game_window.h"
 
 namespace sormilot::e2e {
 namespace {

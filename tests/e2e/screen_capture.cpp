@@ -89,7 +89,8 @@ std::string Screenshot::describe() const {
         }
         out += "\n";
     }
-    return out.empty() ? "(the screen is blank)\n" : out;
+    return out.empty() ? "(the screen is blank)\n"
+                       : "each row's text, with its cells' colours in hex below it:\n" + out;
 }
 
 std::string utf8(std::string_view cp437_text) {
