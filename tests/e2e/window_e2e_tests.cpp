@@ -28,6 +28,26 @@ TEST_F(RealWindow, CloseButtonEndsTheProgramWithStatusZero) {
     EXPECT_TRUE(game.exitsWith(0, kPromptly));
 }
 
+TEST_F(RealWindow, AltEnterSwitchesTheWindowWithoutReachingTheGame) {
+    GameWindow game(session());
+    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
+    game.key("Return");
+    game.type("Matti");
+    ASSERT_TRUE(game.waitForText(4, 5, "Matti", 14));
+    // Were that Enter passed on, the name entry would end and the instructions show.
+    for (const char* more : {"x", "y"}) {
+        game.key("alt+Return");
+        game.type(more);
+        ASSERT_TRUE(game.waitUntil("the name entry to go on", [&](const Screenshot& screen) {
+            return screen.grid().line(4).ends_with(more + std::string("_"));
+        }));
+    }
+    const auto screen = game.screenshot();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->grid().line(4), "    Mattixy_");
+    EXPECT_EQ(screen->grid().line(6), "");
+}
+
 TEST_F(RealWindow, TerminationSignalsEndTheProgramWithStatusZero) {
     for (const int signal_number : {SIGTERM, SIGINT}) {
         GameWindow game(session());
