@@ -4,14 +4,10 @@
 #include <sys/stat.h>
 
 #include "platform/text_file.h"
-#include "support/scratch_directory.h"
+#include "support/temp_directory.h"
 
 namespace sormilot {
 namespace {
-
-using testing::readFileBytes;
-using testing::ScratchDirectory;
-using testing::writeFileBytes;
 
 int fileCount(const std::filesystem::path& directory) {
     int count = 0;
@@ -21,18 +17,21 @@ int fileCount(const std::filesystem::path& directory) {
     return count;
 }
 
+std::string nameOf(const std::filesystem::path& path) {
+    return path.filename().string();
+}
+
 TEST(AtomicReplace, CommitPutsTheNewContentInPlaceWithTheOldPermissions) {
-    ScratchDirectory dir;
-    const auto target = dir / "sormilot.top";
-    writeFileBytes(target, "old");
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     {
         AtomicReplace replace(target);
-        writeFileBytes(replace.temporaryPath(), "new content");
-        EXPECT_EQ(readFileBytes(target), "old");
+        dir.writeFile(nameOf(replace.temporaryPath()), "new content");
+        EXPECT_EQ(dir.readFile("sormilot.top"), "old");
         replace.commit();
     }
-    EXPECT_EQ(readFileBytes(target), "new content");
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new content");
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -40,50 +39,49 @@ TEST(AtomicReplace, CommitPutsTheNewContentInPlaceWithTheOldPermissions) {
 }
 
 TEST(AtomicReplace, WithoutCommitTheOldFileStaysAndTheTemporaryGoes) {
-    ScratchDirectory dir;
-    const auto target = dir / "sormilot.top";
-    writeFileBytes(target, "old");
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old");
     {
         AtomicReplace replace(target);
-        writeFileBytes(replace.temporaryPath(), "half of the n");
+        dir.writeFile(nameOf(replace.temporaryPath()), "half of the n");
     }
-    EXPECT_EQ(readFileBytes(target), "old");
+    EXPECT_EQ(dir.readFile("sormilot.top"), "old");
     EXPECT_EQ(fileCount(dir.path()), 1);
 }
 
 TEST(AtomicReplace, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundAndCleanedUp) {
-    ScratchDirectory dir;
-    const auto target = dir / "sormilot.top";
-    std::filesystem::path leftover;
+    TempDirectory dir;
+    const auto target = dir.file("sormilot.top");
+    std::string leftover;
     {
         AtomicReplace killed(target);
-        leftover = killed.temporaryPath();
+        leftover = nameOf(killed.temporaryPath());
     }
-    writeFileBytes(leftover, "half");
-    writeFileBytes(dir / "sormilot.top.bak", "keep");
-    writeFileBytes(dir / "other.tmp-1-0", "keep");
+    dir.writeFile(leftover, "half");
+    dir.writeFile("sormilot.top.bak", "keep");
+    dir.writeFile("other.tmp-1-0", "keep");
     {
         AtomicReplace replace(target);
-        EXPECT_NE(replace.temporaryPath(), leftover);
-        writeFileBytes(replace.temporaryPath(), "new");
+        EXPECT_NE(nameOf(replace.temporaryPath()), leftover);
+        dir.writeFile(nameOf(replace.temporaryPath()), "new");
         replace.commit();
     }
-    EXPECT_EQ(readFileBytes(target), "new");
-    EXPECT_EQ(readFileBytes(leftover), "half");
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new");
+    EXPECT_EQ(dir.readFile(leftover), "half");
 
     removeLeftoverTemporaries(target);
-    EXPECT_FALSE(std::filesystem::exists(leftover));
-    EXPECT_EQ(readFileBytes(target), "new");
-    EXPECT_EQ(readFileBytes(dir / "sormilot.top.bak"), "keep");
-    EXPECT_EQ(readFileBytes(dir / "other.tmp-1-0"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.file(leftover)));
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new");
+    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "keep");
+    EXPECT_EQ(dir.readFile("other.tmp-1-0"), "keep");
 }
 
-// Neither path can take a new file, not even for root.
+// Neither place can take a new file, not even for root.
 TEST(AtomicReplace, AnUnwritablePlaceThrowsFileError) {
-    ScratchDirectory dir;
-    writeFileBytes(dir / "plain", "");
+    TempDirectory dir;
+    const auto plain = dir.writeFile("plain", "");
     EXPECT_THROW(AtomicReplace("/proc/sormilot.top"), FileError);
-    EXPECT_THROW(AtomicReplace(dir / "plain" / "sormilot.top"), FileError);
+    EXPECT_THROW(AtomicReplace(plain / "sormilot.top"), FileError);
     EXPECT_EQ(fileCount(dir.path()), 1);
 }
 

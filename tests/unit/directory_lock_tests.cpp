@@ -9,17 +9,15 @@
 #include <thread>
 
 #include "platform/text_file.h"
-#include "support/scratch_directory.h"
+#include "support/temp_directory.h"
 
 namespace sormilot {
 namespace {
 
-using testing::ScratchDirectory;
-using testing::writeFileBytes;
 
 TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
-    ScratchDirectory dir;
-    const auto marker = dir / "child-locked";
+    TempDirectory dir;
+    const auto marker = dir.file("child-locked");
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
     // The child is forked before the lock is taken: an inherited descriptor would share it.
@@ -30,7 +28,7 @@ TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
         try {
             if (::read(go[0], &byte, 1) == 1) {
                 DirectoryLock child_lock(dir.path());
-                writeFileBytes(marker, "");
+                dir.writeFile("child-locked", "");
                 ::_exit(0);
             }
         } catch (...) {
@@ -53,10 +51,9 @@ TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
 }
 
 TEST(DirectoryLock, WhatIsNoDirectoryThrowsFileError) {
-    ScratchDirectory dir;
-    writeFileBytes(dir / "plain", "");
-    EXPECT_THROW(DirectoryLock(dir / "plain"), FileError);
-    EXPECT_THROW(DirectoryLock(dir / "missing"), FileError);
+    TempDirectory dir;
+    EXPECT_THROW(DirectoryLock(dir.writeFile("plain", "")), FileError);
+    EXPECT_THROW(DirectoryLock(dir.file("missing")), FileError);
 }
 
 }  // namespace
