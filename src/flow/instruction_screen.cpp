@@ -4,43 +4,36 @@
 #include <string_view>
 
 #include "flow/key_wait.h"
+#include "platform/cp437.h"
 
 namespace sormilot {
 
 namespace {
 
 constexpr std::array<std::string_view, 23> kInstructionLines = {
-    "Hyv\x84.",
-    " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden",
-    " paikat tulevat t\x84ss\x84 (muita kirjaimia ei tarvita testiss\x84)",
-    "",
-    " A = vasemman k\x84"
-    "den pikkusormi",
-    " S = vasemman k\x84"
-    "den nimet\x94n",
-    " D = vasemman k\x84"
-    "den keskisormi",
-    " F = vasemman k\x84"
-    "den etusormi",
-    " J = oikean k\x84"
-    "den etusormi",
-    " K = oikean k\x84"
-    "den keskisormi",
-    " L = oikean k\x84"
-    "den nimet\x94n",
-    " \x99 = oikean k\x84"
-    "den pikkusormi",
-    "",
-    " Peukaloita voit lepuuttaa testin ajan.",
-    " Koska muita nappuloita ei tarvita, sinun ei siis kertaakaan",
-    " testin aikana tarvitse katsoa sormiisi.",
-    " Testin ideana onkin se, ettet katsoisi kertaakaan sormiasi",
-    " vaan harjoittaisit reaktionopeuttasi.",
-    " Kun olet l\x94yt\x84nyt kunkin sormen paikan,",
-    " paina jotain nappulaa. Ole valmiina, sill\x84 testi alkaa",
-    " heti sen j\x84lkeen.",
-    "",
-    "                  Onnea testiin!!!",
+    "Hyvä."_cp437,
+    " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden"_cp437,
+    " paikat tulevat tässä (muita kirjaimia ei tarvita testissä)"_cp437,
+    ""_cp437,
+    " A = vasemman käden pikkusormi"_cp437,
+    " S = vasemman käden nimetön"_cp437,
+    " D = vasemman käden keskisormi"_cp437,
+    " F = vasemman käden etusormi"_cp437,
+    " J = oikean käden etusormi"_cp437,
+    " K = oikean käden keskisormi"_cp437,
+    " L = oikean käden nimetön"_cp437,
+    " Ö = oikean käden pikkusormi"_cp437,
+    ""_cp437,
+    " Peukaloita voit lepuuttaa testin ajan."_cp437,
+    " Koska muita nappuloita ei tarvita, sinun ei siis kertaakaan"_cp437,
+    " testin aikana tarvitse katsoa sormiisi."_cp437,
+    " Testin ideana onkin se, ettet katsoisi kertaakaan sormiasi"_cp437,
+    " vaan harjoittaisit reaktionopeuttasi."_cp437,
+    " Kun olet löytänyt kunkin sormen paikan,"_cp437,
+    " paina jotain nappulaa. Ole valmiina, sillä testi alkaa"_cp437,
+    " heti sen jälkeen."_cp437,
+    ""_cp437,
+    "                  Onnea testiin!!!"_cp437,
 };
 
 }  // namespace

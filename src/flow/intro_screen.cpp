@@ -4,23 +4,23 @@
 #include <string_view>
 
 #include "flow/key_wait.h"
+#include "platform/cp437.h"
 
 namespace sormilot {
 
 namespace {
 
 constexpr std::array<std::string_view, 10> kIntroLines = {
-    "   Tervetuloa n\x84pyttelytestiin!",
-    " N\x84pyttelytestiss\x84 sinun tulee painaa kutakin kirjainta",
-    " niin nopeasti kuin mahdollista.",
-    " V\x84\x84rist\x84 n\x84pyttelyist\x84 tulee virhepisteit\x84.",
-    " Lopuksi n\x84"
-    "et pisteesi.",
-    " Mit\x84 nopeampi olet, sit\x84 enemm\x84n saat nopeuspisteit\x84.",
-    " Jokaisesta virheest\x84 v\x84hennet\x84\x84n tuhat pistett\x84, joten",
-    " virheit\x84 ei kannata tehd\x84.",
-    " Testi kest\x84\x84 nopeutesi mukaan 30 sekuntia - 3 minuuttia.",
-    " Paina jotain nappulaa, kun olet lukenut n\x84m\x84 ja olet valmis aloittamaan.",
+    "   Tervetuloa näpyttelytestiin!"_cp437,
+    " Näpyttelytestissä sinun tulee painaa kutakin kirjainta"_cp437,
+    " niin nopeasti kuin mahdollista."_cp437,
+    " Vääristä näpyttelyistä tulee virhepisteitä."_cp437,
+    " Lopuksi näet pisteesi."_cp437,
+    " Mitä nopeampi olet, sitä enemmän saat nopeuspisteitä."_cp437,
+    " Jokaisesta virheestä vähennetään tuhat pistettä, joten"_cp437,
+    " virheitä ei kannata tehdä."_cp437,
+    " Testi kestää nopeutesi mukaan 30 sekuntia - 3 minuuttia."_cp437,
+    " Paina jotain nappulaa, kun olet lukenut nämä ja olet valmis aloittamaan."_cp437,
 };
 
 }  // namespace

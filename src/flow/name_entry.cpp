@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace sormilot {
 
 namespace {
 
 constexpr std::string_view kPrompt =
-    "Ihan ensimm\x84iseksi sinun pit\x84isi antaa nimesi: (max 16 kirjainta)";
+    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
 // Byte strings compare as unsigned codes, a text that begins a longer one being the smaller.
 bool lessThan(std::string_view a, std::string_view b) {
@@ -19,6 +21,11 @@ bool lessThan(std::string_view a, std::string_view b) {
 
 bool isExcludedPunctuation(const KeyText& key) {
     return key == "," || key == "." || key == ":" || key == ";";
+}
+
+// The top-ten file would read such a name back as a quoted field that swallows the lines after it.
+bool wouldLeadWithQuote(const std::string& name, const KeyText& key) {
+    return key == "\"" && name.find_first_not_of(' ') == std::string::npos;
 }
 
 void drawNameLine(Screen& screen, const std::string& name) {
@@ -42,7 +49,7 @@ void editName(std::string& name, const KeyText& key) {
             name.pop_back();
         }
     } else if (lessThan(" ", key) && lessThan(key, "\xA6")) {
-        if (!isExcludedPunctuation(key)) {
+        if (!isExcludedPunctuation(key) && !wouldLeadWithQuote(name, key)) {
             appendIfRoom(name, key);
         }
     } else if (key == " ") {

@@ -4,14 +4,15 @@
 #include "flow/instruction_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
+#include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 
 namespace sormilot {
 namespace {
 
-const std::string kPrompt =
-    "Ihan ensimm\x84iseksi sinun pit\x84isi antaa nimesi: (max 16 kirjainta)";
+constexpr std::string_view kPrompt =
+    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
 // Runs the flow until it waits for a key that the script does not have.
 TextGrid runUntilScriptEnds(HeadlessPlatform& headless, GameState& state) {
@@ -24,13 +25,12 @@ TEST(StartFlow, IntroShowsTheGreetingAndTheCreditInLightGreen) {
     HeadlessPlatform headless;
     GameState state;
     const TextGrid grid = runUntilScriptEnds(headless, state);
-    EXPECT_TRUE(grid.reads(1, 1, "   Tervetuloa n\x84pyttelytestiin!", 10));
+    EXPECT_TRUE(grid.reads(1, 1, "   Tervetuloa näpyttelytestiin!"_cp437, 10));
+    EXPECT_TRUE(grid.reads(4, 1, " Vääristä näpyttelyistä tulee virhepisteitä."_cp437, 10));
     EXPECT_TRUE(
-        grid.reads(4, 1, " V\x84\x84rist\x84 n\x84pyttelyist\x84 tulee virhepisteit\x84.", 10));
-    EXPECT_TRUE(
-        grid.reads(9, 1, " Testi kest\x84\x84 nopeutesi mukaan 30 sekuntia - 3 minuuttia.", 10));
+        grid.reads(9, 1, " Testi kestää nopeutesi mukaan 30 sekuntia - 3 minuuttia."_cp437, 10));
     EXPECT_EQ(grid.line(10),
-              " Paina jotain nappulaa, kun olet lukenut n\x84m\x84 ja olet valmis aloittamaan.");
+              " Paina jotain nappulaa, kun olet lukenut nämä ja olet valmis aloittamaan."_cp437);
     EXPECT_EQ(grid.line(11), "");
     EXPECT_TRUE(grid.reads(28, 65, "by: ronko", 10));
     EXPECT_EQ(grid.line(27), "");
@@ -66,30 +66,21 @@ TEST(StartFlow, InstructionScreenStandsBelowThePromptAndTheName) {
     HeadlessPlatform headless;
     GameState state;
     headless.keyboard().type("x");
-    headless.keyboard().typeText("Matti \x84\x99\r");
+    headless.keyboard().typeText("Matti äÖ\r"_cp437);
     const TextGrid grid = runUntilScriptEnds(headless, state);
     EXPECT_TRUE(grid.reads(1, 1, kPrompt, 10));
-    EXPECT_EQ(grid.line(4), "    Matti \x84\x99");
+    EXPECT_EQ(grid.line(4), "    Matti äÖ"_cp437);
     EXPECT_EQ(grid.colour(4, 5), 14);
-    EXPECT_TRUE(grid.reads(6, 1, "Hyv\x84.", 10));
+    EXPECT_TRUE(grid.reads(6, 1, "Hyvä."_cp437, 10));
     EXPECT_TRUE(
         grid.reads(7, 1, " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden", 10));
     EXPECT_EQ(grid.line(9), "");
-    EXPECT_TRUE(grid.reads(10, 1,
-                           " A = vasemman k\x84"
-                           "den pikkusormi",
-                           10));
-    EXPECT_TRUE(grid.reads(16, 1,
-                           " L = oikean k\x84"
-                           "den nimet\x94n",
-                           10));
-    EXPECT_TRUE(grid.reads(17, 1,
-                           " \x99 = oikean k\x84"
-                           "den pikkusormi",
-                           10));
+    EXPECT_TRUE(grid.reads(10, 1, " A = vasemman käden pikkusormi"_cp437, 10));
+    EXPECT_TRUE(grid.reads(16, 1, " L = oikean käden nimetön"_cp437, 10));
+    EXPECT_TRUE(grid.reads(17, 1, " Ö = oikean käden pikkusormi"_cp437, 10));
     EXPECT_EQ(grid.line(18), "");
-    EXPECT_TRUE(grid.reads(24, 1, " Kun olet l\x94yt\x84nyt kunkin sormen paikan,", 10));
-    EXPECT_TRUE(grid.reads(26, 1, " heti sen j\x84lkeen.", 10));
+    EXPECT_TRUE(grid.reads(24, 1, " Kun olet löytänyt kunkin sormen paikan,"_cp437, 10));
+    EXPECT_TRUE(grid.reads(26, 1, " heti sen jälkeen."_cp437, 10));
     EXPECT_EQ(grid.line(27), "");
     EXPECT_EQ(grid.line(28), "                  Onnea testiin!!!");
     EXPECT_EQ(grid.colour(28, 19), 10);
@@ -148,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefghijklmnoQ"},
         NameCase{"FourPunctuationMarksNeverTaken", {",", "a", ".", ":", ";", "b"}, "ab"},
         NameCase{"OtherPunctuationTaken", {"!", "-", "'", "?", "~", "\x7f"}, "!-'?~\x7f"},
+        NameCase{"QuoteNeverFirstNonBlank", {"\"", " ", "\"", "a", "\""}, " a\""},
+        NameCase{"QuoteRefusedAgainOnceTheNameIsBlank", {"x", "\"", "\b", "\b", "\"", "y"}, "y"},
         NameCase{"BackspaceOnEmptyDoesNothing", {"\b", "\b", "x", "\b", "\b", "y"}, "y"},
         NameCase{"BlanksAnywhere", {" ", "a", " ", " "}, " a  "},
         NameCase{"ControlAndExtendedKeysIgnored",
@@ -155,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "z"},
         NameCase{"FinnishLettersTaken",
                  {"\x84", "\x99", "\x94", "\x8e", "\x86", "\x8f"},
-                 "\x84\x99\x94\x8e\x86\x8f"},
+                 std::string("äÖöÄåÅ"_cp437)},
         NameCase{"CodesFrom166Ignored", {"\xa5", "\xa6", "\xb0", "\xff", "\xe1"}, "\xa5"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.what; });
 
