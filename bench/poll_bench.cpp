@@ -41,6 +41,17 @@ double idlePollCpuShare(Keyboard& keyboard, SteadyClock::duration length) {
     return (processCpu_s() - cpu_before) / wall_s;
 }
 
+// Reads only the clock for the time given, as the pause before a test does.
+double clockOnlyCpuShare(Clock& clock, SteadyClock::duration length) {
+    const double cpu_before = processCpu_s();
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < length) {
+        clock.read();
+    }
+    const double wall_s = duration<double>(SteadyClock::now() - start).count();
+    return (processCpu_s() - cpu_before) / wall_s;
+}
+
 std::vector<nanoseconds> pollDelays(Keyboard& keyboard, KeyFeeder& feeder, int key_count) {
     const unsigned key_a = feeder.keyCodeOf(XK_a);
     std::mt19937 random(12345);
@@ -99,6 +110,8 @@ void benchPolling(SdlPlatform& sdl, int key_count) {
 
     const double cpu_share = idlePollCpuShare(platform.keyboard, std::chrono::seconds(10));
     std::printf("CPU while polling 10 s with no key: %.2f %% of one core\n", cpu_share * 100);
+    const double clock_share = clockOnlyCpuShare(platform.clock, std::chrono::seconds(5));
+    std::printf("CPU while only reading the clock 5 s: %.2f %% of one core\n", clock_share * 100);
     printDelays("key sent -> poll returns it", pollDelays(platform.keyboard, feeder, key_count));
 }
 

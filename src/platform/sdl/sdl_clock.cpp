@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_clock.h"
 
+#include <thread>
+
 namespace sormilot {
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 // Reads alone for this long before the first rest.
 constexpr std::chrono::milliseconds kReadingBeforeRest{5};
 constexpr std::chrono::milliseconds kRest{1};
+// Keys that come meanwhile wait in the queue; only the window's own events need handling.
+constexpr std::chrono::milliseconds kEventPeriod{10};
 
 }  // namespace
 
@@ -35,9 +39,14 @@ void SdlClock::restIfOnlyReading() {
         reading_since_ = now;
         return;
     }
-    if (now - reading_since_ >= kReadingBeforeRest) {
-        events_.waitAtMost(kRest);
+    if (now - reading_since_ < kReadingBeforeRest) {
+        return;
     }
+    if (now - events_handled_ >= kEventPeriod) {
+        events_.drain();
+        events_handled_ = now;
+    }
+    std::this_thread::sleep_for(kRest);
 }
 
 }  // namespace sormilot

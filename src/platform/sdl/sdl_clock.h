@@ -36,6 +36,7 @@ class SdlClock final : public Clock {
     long polls_seen_ = -1;
     std::uint64_t version_seen_ = 0;
     std::chrono::steady_clock::time_point reading_since_{};
+    std::chrono::steady_clock::time_point events_handled_{};
 };
 
 }  // namespace sormilot
