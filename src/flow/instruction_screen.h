@@ -1,0 +1,11 @@
+#pragma once
+
+#include "flow/game_state.h"
+#include "platform/platform.h"
+
+namespace sormilot {
+
+// Which finger rests on which home key, drawn below the name prompt, then a wait for any key.
+void ShowInstructionScreen(Platform& platform, const GameState& state);
+
+}  // namespace sormilot

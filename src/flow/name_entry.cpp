@@ -1,0 +1,79 @@
+#include "flow/name_entry.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace sormilot {
+
+namespace {
+
+constexpr std::string_view kPrompt =
+    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
+
+// Byte strings compare as unsigned codes, a text that begins a longer one being the smaller.
+bool lessThan(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+bool isExcludedPunctuation(const KeyText& key) {
+    return key == "," || key == "." || key == ":" || key == ";";
+}
+
+void drawNameLine(Screen& screen, const std::string& name) {
+    screen.setColour(14);
+    screen.moveTo(4, 5);
+    screen.print(name, LineEnd::No);
+    screen.setColour(12);
+    screen.print("_  ", LineEnd::Yes);
+}
+
+void appendIfRoom(std::string& name, const KeyText& key) {
+    if (name.size() < kMaxNameLength) {
+        name += key;
+    }
+}
+
+// Applies one key other than Enter to the name.
+void editName(std::string& name, const KeyText& key) {
+    if (key == "\b") {
+        if (!name.empty()) {
+            name.pop_back();
+        }
+    } else if (lessThan(" ", key) && lessThan(key, "\xA6")) {
+        if (!isExcludedPunctuation(key)) {
+            appendIfRoom(name, key);
+        }
+    } else if (key == " ") {
+        appendIfRoom(name, key);
+    }
+}
+
+KeyText waitForKey(Keyboard& keyboard) {
+    KeyText key;
+    while ((key = keyboard.poll()).empty()) {
+    }
+    return key;
+}
+
+}  // namespace
+
+void EnterPlayerName(Platform& platform, GameState& state) {
+    Screen& screen = platform.screen;
+    screen.clear();
+    // No colour of its own: the prompt shows in whatever colour the step before left.
+    screen.print(kPrompt, LineEnd::Yes);
+    while (true) {
+        drawNameLine(screen, state.PlayerName);
+        state.LastKey = waitForKey(platform.keyboard);
+        if (state.LastKey == "\r") {
+            return;
+        }
+        editName(state.PlayerName, state.LastKey);
+    }
+}
+
+}  // namespace sormilot

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "flow/game_flow.h"
+#include "flow/instruction_screen.h"
+#include "flow/name_entry.h"
+#include "flow/new_game_reset.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/text_grid.h"
+
+namespace sormilot {
+namespace {
+
+constexpr std::string_view kPrompt =
+    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
+
+// Runs the flow until it waits for a key that the script does not have.
+TextGrid runUntilScriptEnds(HeadlessPlatform& headless, GameState& state) {
+    Platform platform = headless.platform();
+    EXPECT_THROW(RunGame(platform, state), ScriptEnded);
+    return TextGrid(headless.screen().framebuffer());
+}
+
+TEST(StartFlow, IntroShowsTheGreetingAndTheCreditInLightGreen) {
+    HeadlessPlatform headless;
+    GameState state;
+    const TextGrid grid = runUntilScriptEnds(headless, state);
+    EXPECT_TRUE(grid.reads(1, 1, "   Tervetuloa näpyttelytestiin!"_cp437, 10));
+    EXPECT_TRUE(grid.reads(4, 1, " Vääristä näpyttelyistä tulee virhepisteitä."_cp437, 10));
+    EXPECT_TRUE(
+        grid.reads(9, 1, " Testi kestää nopeutesi mukaan 30 sekuntia - 3 minuuttia."_cp437, 10));
+    EXPECT_EQ(grid.line(10),
+              " Paina jotain nappulaa, kun olet lukenut nämä ja olet valmis aloittamaan."_cp437);
+    EXPECT_EQ(grid.line(11), "");
+    EXPECT_TRUE(grid.reads(28, 65, "by: ronko", 10));
+    EXPECT_EQ(grid.line(27), "");
+    EXPECT_EQ(state.MenuItem, 1);
+}
+
+TEST(StartFlow, RandomNumbersAreSeededFromTheClockAtStartUp) {
+    HeadlessPlatform headless(".", 45678.25);
+    GameState state;
+    runUntilScriptEnds(headless, state);
+    SeededRandom expected;
+    expected.seed(45678.25f);
+    EXPECT_EQ(headless.random().next(), expected.next());
+}
+
+TEST(StartFlow, TheKeyThatEndsTheIntroDoesNotReachTheNameEntry) {
+    for (const KeyText& intro_key : {KeyText("x"), keys::extended(keys::kScanUp),
+                                     keys::extended(keys::kScanF1), KeyText("\r")}) {
+        HeadlessPlatform headless;
+        GameState state;
+        headless.keyboard().type(intro_key);
+        headless.keyboard().typeText("Ab");
+        const TextGrid grid = runUntilScriptEnds(headless, state);
+        EXPECT_EQ(state.PlayerName, "Ab");
+        EXPECT_TRUE(grid.reads(1, 1, kPrompt, 10));
+        EXPECT_TRUE(grid.reads(4, 5, "Ab", 14));
+        EXPECT_TRUE(grid.reads(4, 7, "_", 12));
+        EXPECT_EQ(grid.line(2), "");
+    }
+}
+
+TEST(StartFlow, InstructionScreenStandsBelowThePromptAndTheName) {
+    HeadlessPlatform headless;
+    GameState state;
+    headless.keyboard().type("x");
+    headless.keyboard().typeText("Matti äÖ\r"_cp437);
+    const TextGrid grid = runUntilScriptEnds(headless, state);
+    EXPECT_TRUE(grid.reads(1, 1, kPrompt, 10));
+    EXPECT_EQ(grid.line(4), "    Matti äÖ"_cp437);
+    EXPECT_EQ(grid.colour(4, 5), 14);
+    EXPECT_TRUE(grid.reads(6, 1, "Hyvä."_cp437, 10));
+    EXPECT_TRUE(
+        grid.reads(7, 1, " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden", 10));
+    EXPECT_EQ(grid.line(9), "");
+    EXPECT_TRUE(grid.reads(10, 1, " A = vasemman käden pikkusormi"_cp437, 10));
+    EXPECT_TRUE(grid.reads(16, 1, " L = oikean käden nimetön"_cp437, 10));
+    EXPECT_TRUE(grid.reads(17, 1, " Ö = oikean käden pikkusormi"_cp437, 10));
+    EXPECT_EQ(grid.line(18), "");
+    EXPECT_TRUE(grid.reads(24, 1, " Kun olet löytänyt kunkin sormen paikan,"_cp437, 10));
+    EXPECT_TRUE(grid.reads(26, 1, " heti sen jälkeen."_cp437, 10));
+    EXPECT_EQ(grid.line(27), "");
+    EXPECT_EQ(grid.line(28), "                  Onnea testiin!!!");
+    EXPECT_EQ(grid.colour(28, 19), 10);
+}
+
+TEST(StartFlow, InstructionScreenWipesTheCursorBehindAFullLengthOrEmptyName) {
+    for (const std::string name : {"", "abcdefghijklmnop"}) {
+        HeadlessPlatform headless;
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = name;
+        headless.keyboard().type("\r");
+        EnterPlayerName(platform, state);
+        EXPECT_THROW(ShowInstructionScreen(platform, state), ScriptEnded);
+        const TextGrid grid(headless.screen().framebuffer());
+        EXPECT_EQ(grid.line(4), name.empty() ? "" : "    " + name);
+    }
+}
+
+struct NameCase {
+    const char* what;
+    std::vector<KeyText> keys;
+    std::string expected;
+};
+
+class NameEntryKeys : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameEntryKeys, EditTheNameByItsRules) {
+    HeadlessPlatform headless;
+    Platform platform = headless.platform();
+    GameState state;
+    for (const KeyText& key : GetParam().keys) {
+        headless.keyboard().type(key);
+    }
+    headless.keyboard().type("\r");
+    EnterPlayerName(platform, state);
+    EXPECT_EQ(state.PlayerName, GetParam().expected);
+    EXPECT_TRUE(headless.keyboard().empty());
+}
+
+const KeyText kUp = keys::extended(keys::kScanUp);
+const KeyText kF1 = keys::extended(keys::kScanF1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameEntryKeys,
+    testing::Values(
+        NameCase{"EnterAlone", {}, ""},
+        NameCase{"LettersKeepTheirCase", {"m", "A", "t", "T", "i"}, "mAtTi"},
+        NameCase{
+            "SeventeenthLetterIgnored",
+            {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q"},
+            "abcdefghijklmnop"},
+        NameCase{"BackspaceMakesRoomAgain",
+                 {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+                  "\b", "Q", "R"},
+                 "abcdefghijklmnoQ"},
+        NameCase{"FourPunctuationMarksNeverTaken", {",", "a", ".", ":", ";", "b"}, "ab"},
+        NameCase{"OtherPunctuationTaken", {"!", "-", "'", "?", "~", "\x7f"}, "!-'?~\x7f"},
+        NameCase{"BackspaceOnEmptyDoesNothing", {"\b", "\b", "x", "\b", "\b", "y"}, "y"},
+        NameCase{"BlanksAnywhere", {" ", "a", " ", " "}, " a  "},
+        NameCase{"ControlAndExtendedKeysIgnored",
+                 {"\x1b", "\t", kUp, kF1, keys::extended(keys::kScanDelete), "\x01", "z"},
+                 "z"},
+        NameCase{"FinnishLettersTaken",
+                 {"\x84", "\x99", "\x94", "\x8e", "\x86", "\x8f"},
+                 std::string("äÖöÄåÅ"_cp437)},
+        NameCase{"CodesFrom166Ignored", {"\xa5", "\xa6", "\xb0", "\xff", "\xe1"}, "\xa5"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.what; });
+
+TEST(NameEntry, RedrawCoversADeletedCharacterAndTheOldCursor) {
+    HeadlessPlatform headless;
+    Platform platform = headless.platform();
+    GameState state;
+    headless.keyboard().typeText("abc\b\b");
+    EXPECT_THROW(EnterPlayerName(platform, state), ScriptEnded);
+    const TextGrid grid(headless.screen().framebuffer());
+    EXPECT_EQ(grid.line(4), "    a_");
+    EXPECT_TRUE(grid.reads(4, 5, "a", 14));
+    EXPECT_TRUE(grid.reads(4, 6, "_", 12));
+}
+
+TEST(NameEntry, PromptTakesTheColourLeftByTheStepBefore) {
+    HeadlessPlatform headless;
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    headless.screen().setColour(7);
+    headless.screen().moveTo(12, 12);
+    headless.screen().print("old screen", LineEnd::Yes);
+    EXPECT_THROW(EnterPlayerName(platform, state), ScriptEnded);
+    const TextGrid grid(headless.screen().framebuffer());
+    EXPECT_TRUE(grid.reads(1, 1, kPrompt, 7));
+    EXPECT_TRUE(grid.reads(4, 5, "Matti", 14));
+    EXPECT_EQ(grid.line(12), "");
+}
+
+TEST(NewGameReset, ClearsTheTestsCountsAndPointsOnly) {
+    GameState state;
+    state.MenuItem = 2;
+    state.PlayerName = "Matti";
+    state.PreviousTarget = 5;
+    state.NewEntryRank = 3;
+    state.FinalPoints = 17600;
+    state.CorrectCount = 100;
+    state.ErrorCount = 2;
+    state.SpeedPoints = 19600;
+    state.TotalTimeSum = 41.5f;
+    state.LeftHandStats = {48, 20};
+    state.RightHandStats = {52, 21.5f};
+    for (KeyStats& finger : state.FingerStats) {
+        finger = {12, 5};
+    }
+    state.TopTen[0] = {17600, "Matti"};
+    state.FlashColour = 9;
+    ResetForNewGame(state);
+    EXPECT_EQ(state.NewEntryRank, 0);
+    EXPECT_EQ(state.FinalPoints, 0);
+    EXPECT_EQ(state.CorrectCount, 0);
+    EXPECT_EQ(state.ErrorCount, 0);
+    EXPECT_EQ(state.SpeedPoints, 0);
+    EXPECT_EQ(state.TotalTimeSum, 0);
+    for (const KeyStats& stats :
+         {state.LeftHandStats, state.RightHandStats, state.FingerStats[1], state.FingerStats[8]}) {
+        EXPECT_EQ(stats.count, 0);
+        EXPECT_EQ(stats.timeSum, 0);
+    }
+    EXPECT_EQ(state.MenuItem, 2);
+    EXPECT_EQ(state.PlayerName, "Matti");
+    EXPECT_EQ(state.PreviousTarget, 5);
+    EXPECT_EQ(state.TopTen[0].name, "Matti");
+    EXPECT_EQ(state.FlashColour, 9);
+}
+
+}  // namespace
+}  // namespace sormilot
