@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "flow/key_wait.h"
+#include "platform/cp437.h"
 #include "results/reaction_mean.h"
 
 namespace sormilot {
@@ -17,33 +19,17 @@ struct KeyLine {
 };
 
 constexpr std::array<KeyLine, 4> kLeftKeys{{
-    {1,
-     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-     "den pikkusormella"},
-    {2,
-     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-     "den nimett\x94m\x84ll\x84"},
-    {3,
-     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-     "den keskisormella"},
-    {4,
-     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-     "den etusormella"},
+    {1, "Näppäilyjä vasemman käden pikkusormella"_cp437},
+    {2, "Näppäilyjä vasemman käden nimettömällä"_cp437},
+    {3, "Näppäilyjä vasemman käden keskisormella"_cp437},
+    {4, "Näppäilyjä vasemman käden etusormella"_cp437},
 }};
 
 constexpr std::array<KeyLine, 4> kRightKeys{{
-    {5,
-     "N\x84pp\x84ilyj\x84 oikean k\x84"
-     "den etusormella"},
-    {6,
-     "N\x84pp\x84ilyj\x84 oikean k\x84"
-     "den keskisormella"},
-    {7,
-     "N\x84pp\x84ilyj\x84 oikean k\x84"
-     "den nimett\x94m\x84ll\x84"},
-    {8,
-     "N\x84pp\x84ilyj\x84 oikean k\x84"
-     "den pikkusormella"},
+    {5, "Näppäilyjä oikean käden etusormella"_cp437},
+    {6, "Näppäilyjä oikean käden keskisormella"_cp437},
+    {7, "Näppäilyjä oikean käden nimettömällä"_cp437},
+    {8, "Näppäilyjä oikean käden pikkusormella"_cp437},
 }};
 
 // A count line, and under it the mean line when there is anything to average.
@@ -73,27 +59,17 @@ void ShowDetails(Platform& platform, GameState& state) {
     screen.clear();
     screen.setColour(10);
 
-    printStatistic(screen, "N\x84pp\x84ilyj\x84 yhteens\x84:", "Keskireaktioaika:",
-                   KeyStats{state.CorrectCount, state.TotalTimeSum});
+    printStatistic(screen, "Näppäilyjä yhteensä:"_cp437,
+                   "Keskireaktioaika:", KeyStats{state.CorrectCount, state.TotalTimeSum});
     screen.print("", LineEnd::Yes);
-    printHand(screen, state,
-              "N\x84pp\x84ilyj\x84 vasemmalla k\x84"
-              "dell\x84:",
-              "   Vasemman k\x84"
-              "den reaktioaika:",
-              state.LeftHandStats, kLeftKeys);
+    printHand(screen, state, "Näppäilyjä vasemmalla kädellä:"_cp437,
+              "   Vasemman käden reaktioaika:"_cp437, state.LeftHandStats, kLeftKeys);
     screen.print("", LineEnd::Yes);
-    printHand(screen, state,
-              "N\x84pp\x84ilyj\x84 oikealla k\x84"
-              "dell\x84:",
-              "   Oikean k\x84"
-              "den reaktioaika:",
-              state.RightHandStats, kRightKeys);
-    screen.print("Paina jotain n\x84pp\x84int\x84 jatkaaksesi...", LineEnd::Yes);
+    printHand(screen, state, "Näppäilyjä oikealla kädellä:"_cp437,
+              "   Oikean käden reaktioaika:"_cp437, state.RightHandStats, kRightKeys);
+    screen.print("Paina jotain näppäintä jatkaaksesi..."_cp437, LineEnd::Yes);
 
-    // Any key, plain or extended, Esc included; it is thrown away.
-    while (platform.keyboard.poll().empty()) {
-    }
+    waitForAnyKey(platform.keyboard);
     state.BackFromDetails = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "results/reaction_mean.h"
 
 namespace sormilot {
@@ -47,13 +48,13 @@ void drawResultLines(Screen& screen, const GameState& state) {
     drawElapsedTime(screen, state);
     printLabel(screen, 4, "Nopeuspisteet       ");
     screen.printNumber(state.SpeedPoints, LineEnd::Yes);
-    printLabel(screen, 5, "Virheit\x84            ");
+    printLabel(screen, 5, "Virheitä            "_cp437);
     screen.printNumber(state.ErrorCount, LineEnd::Yes);
     screen.setColour(14);
     printLabel(screen, 6, "Lopulliset pisteet  ");
     screen.printNumber(state.FinalPoints, LineEnd::Yes);
     screen.setColour(10);
-    printLabel(screen, 7, "N\x84pp\x84ilyj\x84 yhteens\x84 ");
+    printLabel(screen, 7, "Näppäilyjä yhteensä "_cp437);
     screen.printNumber(state.CorrectCount, LineEnd::Yes);
     if (state.CorrectCount > 0) {
         printLabel(screen, 8, "Keskireaktioaika    ");

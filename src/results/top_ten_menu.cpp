@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/key_text.h"
 
 namespace sormilot {
@@ -33,7 +34,7 @@ constexpr std::array<PlaceStyle, kPlaceCount> kPlaceStyles{{
 }};
 
 constexpr std::array<std::string_view, 3> kMenuLines{
-    "1. Haluan n\x84hd\x84 reaktioaikani tarkemmin.",
+    "1. Haluan nähdä reaktioaikani tarkemmin."_cp437,
     "2. Uusi peli",
     "3. Lopetus",
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 
@@ -12,10 +13,10 @@ namespace sormilot {
 namespace {
 
 // Every row from the top must read as expected in colour 10, and the rows below stay empty.
-void expectScreen(const TextGrid& grid, const std::vector<std::string>& lines) {
+void expectScreen(const TextGrid& grid, const std::vector<std::string_view>& lines) {
     for (int row = 1; row <= kTextRows; ++row) {
         const std::string expected =
-            row <= static_cast<int>(lines.size()) ? lines[row - 1] : std::string();
+            row <= static_cast<int>(lines.size()) ? std::string(lines[row - 1]) : std::string();
         EXPECT_EQ(grid.line(row), expected) << "row " << row;
         for (int col = 1; col <= static_cast<int>(expected.size()); ++col) {
             if (expected[col - 1] != ' ') {
@@ -36,30 +37,20 @@ TEST(DetailsScreen, AllCountsZeroGiveFourteenLines) {
 
     expectScreen(TextGrid(headless.screen().framebuffer()),
                  {
-                     "N\x84pp\x84ilyj\x84 yhteens\x84: 0",
+                     "Näppäilyjä yhteensä: 0"_cp437,
                      "",
-                     "N\x84pp\x84ilyj\x84 vasemmalla k\x84"
-                     "dell\x84: 0",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den pikkusormella 0",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den nimett\x94m\x84ll\x84 0",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den keskisormella 0",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den etusormella 0",
+                     "Näppäilyjä vasemmalla kädellä: 0"_cp437,
+                     "Näppäilyjä vasemman käden pikkusormella 0"_cp437,
+                     "Näppäilyjä vasemman käden nimettömällä 0"_cp437,
+                     "Näppäilyjä vasemman käden keskisormella 0"_cp437,
+                     "Näppäilyjä vasemman käden etusormella 0"_cp437,
                      "",
-                     "N\x84pp\x84ilyj\x84 oikealla k\x84"
-                     "dell\x84: 0",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den etusormella 0",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den keskisormella 0",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den nimett\x94m\x84ll\x84 0",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den pikkusormella 0",
-                     "Paina jotain n\x84pp\x84int\x84 jatkaaksesi...",
+                     "Näppäilyjä oikealla kädellä: 0"_cp437,
+                     "Näppäilyjä oikean käden etusormella 0"_cp437,
+                     "Näppäilyjä oikean käden keskisormella 0"_cp437,
+                     "Näppäilyjä oikean käden nimettömällä 0"_cp437,
+                     "Näppäilyjä oikean käden pikkusormella 0"_cp437,
+                     "Paina jotain näppäintä jatkaaksesi..."_cp437,
                  });
     EXPECT_EQ(state.BackFromDetails, 1);
 }
@@ -83,42 +74,30 @@ TEST(DetailsScreen, CountsAndMeansCutToMilliseconds) {
 
     expectScreen(TextGrid(headless.screen().framebuffer()),
                  {
-                     "N\x84pp\x84ilyj\x84 yhteens\x84: 100",
+                     "Näppäilyjä yhteensä: 100"_cp437,
                      "Keskireaktioaika: .523 sekuntia",
                      "",
-                     "N\x84pp\x84ilyj\x84 vasemmalla k\x84"
-                     "dell\x84: 48",
-                     "   Vasemman k\x84"
-                     "den reaktioaika: .456 sekuntia",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den pikkusormella 12",
+                     "Näppäilyjä vasemmalla kädellä: 48"_cp437,
+                     "   Vasemman käden reaktioaika: .456 sekuntia"_cp437,
+                     "Näppäilyjä vasemman käden pikkusormella 12"_cp437,
                      "   Reaktioaika: .5 sekuntia",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den nimett\x94m\x84ll\x84 12",
+                     "Näppäilyjä vasemman käden nimettömällä 12"_cp437,
                      "   Reaktioaika: .55 sekuntia",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den keskisormella 0",
-                     "N\x84pp\x84ilyj\x84 vasemman k\x84"
-                     "den etusormella 24",
+                     "Näppäilyjä vasemman käden keskisormella 0"_cp437,
+                     "Näppäilyjä vasemman käden etusormella 24"_cp437,
                      "   Reaktioaika: .387 sekuntia",
                      "",
-                     "N\x84pp\x84ilyj\x84 oikealla k\x84"
-                     "dell\x84: 52",
-                     "   Oikean k\x84"
-                     "den reaktioaika: .585 sekuntia",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den etusormella 13",
+                     "Näppäilyjä oikealla kädellä: 52"_cp437,
+                     "   Oikean käden reaktioaika: .585 sekuntia"_cp437,
+                     "Näppäilyjä oikean käden etusormella 13"_cp437,
                      "   Reaktioaika: .5 sekuntia",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den keskisormella 13",
+                     "Näppäilyjä oikean käden keskisormella 13"_cp437,
                      "   Reaktioaika: .6 sekuntia",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den nimett\x94m\x84ll\x84 13",
+                     "Näppäilyjä oikean käden nimettömällä 13"_cp437,
                      "   Reaktioaika: .7 sekuntia",
-                     "N\x84pp\x84ilyj\x84 oikean k\x84"
-                     "den pikkusormella 13",
+                     "Näppäilyjä oikean käden pikkusormella 13"_cp437,
                      "   Reaktioaika: .1 sekuntia",
-                     "Paina jotain n\x84pp\x84int\x84 jatkaaksesi...",
+                     "Paina jotain näppäintä jatkaaksesi..."_cp437,
                  });
 }
 

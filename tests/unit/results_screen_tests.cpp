@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 
@@ -57,7 +58,7 @@ TEST_P(ResultsScreenCases, ComputesFinalPointsAndDrawsEveryLine) {
     EXPECT_TRUE(grid.reads(1, 1, c.heading, 10));
     EXPECT_EQ(resultText(grid, 3), "Aika                " + c.time_row);
     EXPECT_EQ(resultText(grid, 6), "Lopulliset pisteet  " + c.final_row);
-    EXPECT_EQ(resultText(grid, 7), "N\x84pp\x84ilyj\x84 yhteens\x84 " + c.correct_row);
+    EXPECT_EQ(resultText(grid, 7), std::string("Näppäilyjä yhteensä "_cp437) + c.correct_row);
     EXPECT_EQ(resultText(grid, 8), c.mean_row);
 }
 
@@ -71,9 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 " 0", " 100", "Keskireaktioaika     .6 sekuntia"},
                     ResultsCase{"AbortedBeforeTheFirstKey", "", 0, 4, 0, 0, 36000, 36002.5f, 0,
                                 "                  Tuloksesi:", " 0 : 2", " 0", " 0", ""},
-                    ResultsCase{"TestAcrossMidnight", "\x99rkki", 0, 0, 3, 1.5f, 86390, 20, 0,
-                                "                  Tuloksesi, \x99rkki:", " 0 : 30", " 0", " 3",
-                                "Keskireaktioaika     .5 sekuntia"}),
+                    ResultsCase{"TestAcrossMidnight", std::string("Örkki"_cp437), 0, 0, 3, 1.5f,
+                                86390, 20, 0,
+                                std::string("                  Tuloksesi, Örkki:"_cp437), " 0 : 30",
+                                " 0", " 3", "Keskireaktioaika     .5 sekuntia"}),
     [](const testing::TestParamInfo<ResultsCase>& info) { return info.param.what; });
 
 TEST(ResultsScreen, LinesHaveTheirLabelsColoursAndColumns) {
@@ -94,9 +96,9 @@ TEST(ResultsScreen, LinesHaveTheirLabelsColoursAndColumns) {
     const TextGrid grid(headless.screen().framebuffer());
     EXPECT_TRUE(grid.reads(3, 4, "Aika                 1 : 0 ", 10));
     EXPECT_TRUE(grid.reads(4, 4, "Nopeuspisteet        19600 ", 10));
-    EXPECT_TRUE(grid.reads(5, 4, "Virheit\x84             2 ", 10));
+    EXPECT_TRUE(grid.reads(5, 4, "Virheitä             2 "_cp437, 10));
     EXPECT_TRUE(grid.reads(6, 4, "Lopulliset pisteet   17600 ", 14));
-    EXPECT_TRUE(grid.reads(7, 4, "N\x84pp\x84ilyj\x84 yhteens\x84  100 ", 10));
+    EXPECT_TRUE(grid.reads(7, 4, "Näppäilyjä yhteensä  100 "_cp437, 10));
     EXPECT_TRUE(grid.reads(8, 4, "Keskireaktioaika     .523 sekuntia", 10));
     EXPECT_TRUE(grid.reads(11, 30, " Top Ten:", 14));
 

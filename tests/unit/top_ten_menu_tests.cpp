@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 
@@ -33,7 +34,7 @@ TopTenList sampleList() {
     list[0] = {28900, "Matti"};
     list[1] = {25000, "Liisa"};
     list[2] = {20000, "Pekka"};
-    list[3] = {15000, "\x99rkki"};
+    list[3] = {15000, std::string("Örkki"_cp437)};
     return list;
 }
 
@@ -52,12 +53,12 @@ TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
     struct Row {
         int place;
         int colour;
-        std::string label_and_name;
+        std::string_view label_and_name;
         std::string score;
     };
     const std::vector<Row> rows{
         {1, 14, "1. Matti", " 28900 "}, {2, 14, "2. Liisa", " 25000 "},
-        {3, 10, "3. Pekka", " 20000 "}, {4, 10, "4. \x99rkki", " 15000 "},
+        {3, 10, "3. Pekka", " 20000 "}, {4, 10, "4. Örkki"_cp437, " 15000 "},
         {5, 2, "5. ", " 0 "},           {6, 2, "6. ", " 0 "},
         {7, 6, "7. ", " 0 "},           {8, 6, "8. ", " 0 "},
         {9, 6, "9. ", " 0 "},           {10, 6, "10.Viimeinen", " 1 "},
@@ -70,7 +71,7 @@ TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
                   " ");
     }
     EXPECT_TRUE(grid.reads(23, 5, "Valitse:", 10));
-    EXPECT_TRUE(grid.reads(24, 2, "1. Haluan n\x84hd\x84 reaktioaikani tarkemmin.", 14));
+    EXPECT_TRUE(grid.reads(24, 2, "1. Haluan nähdä reaktioaikani tarkemmin."_cp437, 14));
     EXPECT_TRUE(grid.reads(25, 2, "2. Uusi peli", 12));
     EXPECT_TRUE(grid.reads(26, 2, "3. Lopetus", 12));
 }
@@ -182,7 +183,7 @@ TEST(TopTenMenu, TheNewEntryRowFlickersInRandomColours) {
     watchIdlePasses(headless, 150, [&](const TextGrid& grid) {
         const int colour = grid.colour(15, 15);
         EXPECT_EQ(colour, static_cast<int>(state.FlashColour));
-        EXPECT_TRUE(grid.reads(15, 15, "4. \x99rkki", colour));
+        EXPECT_TRUE(grid.reads(15, 15, "4. Örkki"_cp437, colour));
         EXPECT_TRUE(grid.reads(15, 37, " 15000 ", colour));
         EXPECT_TRUE(grid.reads(14, 15, "3. Pekka", 10));
         EXPECT_TRUE(grid.reads(16, 15, "5. ", 2));
@@ -207,7 +208,7 @@ TEST(TopTenMenu, NothingFlickersWithoutANewEntryButAColourIsDrawnEveryPass) {
     std::uint64_t version = 0;
     watchIdlePasses(headless, 50, [&](const TextGrid& grid) {
         EXPECT_TRUE(grid.reads(12, 15, "1. Matti", 14));
-        EXPECT_TRUE(grid.reads(15, 15, "4. \x99rkki", 10));
+        EXPECT_TRUE(grid.reads(15, 15, "4. Örkki"_cp437, 10));
         flash_colours.insert(state.FlashColour);
         if (version == 0) {
             version = headless.screen().framebuffer().version();
