@@ -52,8 +52,8 @@ void drawProgressFrame(Screen& screen) {
 void DrawTestScreen(Screen& screen) {
     screen.clear();
     screen.setColour(kBlue);
-    printAt(screen, 5, kLabelCol, "Q   W   E   R   T   Y   U   I   O   P   \x8f");
-    printAt(screen, 7, kLabelCol, " A   S   D   F   G   H   J   K   L   \x99   \x8e");
+    printAt(screen, 5, kLabelCol, "Q   W   E   R   T   Y   U   I   O   P   Å"_cp437);
+    printAt(screen, 7, kLabelCol, " A   S   D   F   G   H   J   K   L   Ö   Ä"_cp437);
     printAt(screen, 9, kLabelCol, "  Z   X   C   V   B   N   M   ,   . ");
 
     screen.setColour(kLightRed);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "flow/game_state.h"
+#include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace sormilot {
@@ -36,7 +37,7 @@ constexpr HomeKey homeKeyAt(std::string_view letter, int place) {
 // The eight home keys in TargetKey order: A S D F J K L Ö.
 inline constexpr std::array<HomeKey, 8> HomeKeyTable = {
     homeKeyAt("A", 1), homeKeyAt("S", 2), homeKeyAt("D", 3), homeKeyAt("F", 4),
-    homeKeyAt("J", 7), homeKeyAt("K", 8), homeKeyAt("L", 9), homeKeyAt("\x99", 10),
+    homeKeyAt("J", 7), homeKeyAt("K", 8), homeKeyAt("L", 9), homeKeyAt("Ö"_cp437, 10),
 };
 
 // The table entry of a TargetKey 1-8.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "typing/keyboard_picture.h"
 
 namespace sormilot {
@@ -63,8 +64,8 @@ void showElapsed(Platform& platform, const GameState& state) {
 
 // Only a-z change; "ö" counts as "Ö" because the player need not hold Shift for it.
 KeyText capitalised(const KeyText& key) {
-    if (key == "\x94" || key == "\x99") {
-        return "\x99";
+    if (key == "ö"_cp437 || key == "Ö"_cp437) {
+        return KeyText("Ö"_cp437);
     }
     KeyText upper = key;
     for (char& byte : upper) {
@@ -115,7 +116,7 @@ void finishTest(Platform& platform, GameState& state) {
     state.TestEndTime = platform.clock.read();
     state.SpeedPoints = speedPointsFor(state.TestStartTime, state.TestEndTime);
     platform.screen.setColour(kLightGreen);
-    printAt(platform.screen, 20, 5, "Testi p\x84\x84ttyi! Paina enteri\x84 jatkaaksesi...");
+    printAt(platform.screen, 20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437);
     while (platform.keyboard.poll() != keys::plain(keys::kEnter)) {
     }
 }

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "flow/game_flow.h"
+#include "flow/new_game_reset.h"
+#include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 #include "support/ringed_key_player.h"
@@ -53,20 +56,22 @@ float drawing(int key) {
     return (static_cast<float>(key) - 0.5f) / 8;
 }
 
-// Clears the test's counts and points as a new game does.
-void resetForNewGame(GameState& state) {
-    state.NewEntryRank = 0;
-    state.FinalPoints = 0;
-    state.CorrectCount = 0;
-    for (KeyStats& stats : state.FingerStats) {
-        stats = {};
+// Stops a test whose program keeps reading the clock, as a wait that never ends would.
+class LimitedClock final : public Clock {
+  public:
+    explicit LimitedClock(Clock& clock) : clock_(clock) {}
+    float read() override {
+        if (++reads_ > kMaxReads) {
+            throw std::runtime_error("the clock was read a million times: a wait never ended");
+        }
+        return clock_.read();
     }
-    state.ErrorCount = 0;
-    state.SpeedPoints = 0;
-    state.RightHandStats = {};
-    state.LeftHandStats = {};
-    state.TotalTimeSum = 0;
-}
+
+  private:
+    static constexpr long kMaxReads = 1'000'000;
+    Clock& clock_;
+    long reads_ = 0;
+};
 
 struct Bench {
     explicit Bench(double start_s = 36000.0, RingedKeyPlayer::Strategy strategy = {})
@@ -76,18 +81,16 @@ struct Bench {
         headless.keyboard().setPlayer(player.player());
     }
 
-    TestOutcome run() {
-        Platform platform = headless.platform();
-        return RunTest(platform, state);
-    }
+    TestOutcome run() { return run(headless.random()); }
     TestOutcome run(Random& random) {
-        Platform platform{headless.screen(), headless.keyboard(), headless.clock(), random, "."};
+        Platform platform{headless.screen(), headless.keyboard(), limited_clock, random, "."};
         return RunTest(platform, state);
     }
     const Framebuffer& framebuffer() { return headless.screen().framebuffer(); }
     std::string elapsedShown() { return TextGrid(framebuffer()).text(3, 70, 8); }
 
     HeadlessPlatform headless;
+    LimitedClock limited_clock{headless.clock()};
     GameState state;
     RingedKeyPlayer player;
 };
@@ -157,10 +160,10 @@ TEST(TestRun, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
         {1, "a", true},
         {1, "A", true},
         {6, "k", true},
-        {8, "\x94", true},   // ö
-        {8, "\x99", true},   // Ö
-        {8, "\x84", false},  // ä
-        {8, "\x8e", false},  // Ä
+        {8, KeyText("ö"_cp437), true},
+        {8, KeyText("Ö"_cp437), true},
+        {8, KeyText("ä"_cp437), false},
+        {8, KeyText("Ä"_cp437), false},
         {8, "o", false},
         {1, "aa", false},
         {6, keys::extended(keys::kScanLeft), false},  // 0 and "K"
@@ -464,7 +467,7 @@ TEST(TestRun, NoTargetFollowsItselfWithinATestNorAcrossTests) {
         });
         ScriptedRandom random({drawing(3), drawing(3), drawing(3), drawing(5), drawing(3)});
         EXPECT_EQ(bench.run(random), TestOutcome::Aborted);
-        resetForNewGame(bench.state);
+        ResetForNewGame(bench.state);
         random.add({drawing(3), drawing(3), drawing(8), drawing(8), drawing(1), drawing(2)});
         EXPECT_EQ(bench.run(random), TestOutcome::Aborted);
         std::vector<int> keys;
@@ -488,13 +491,33 @@ TEST(TestRun, NoTargetFollowsItselfWithinATestNorAcrossTests) {
     for (const TestOutcome expected : {TestOutcome::Completed, TestOutcome::Aborted,
                                        TestOutcome::Aborted, TestOutcome::Completed}) {
         EXPECT_EQ(bench.run(), expected) << "test " << test;
-        resetForNewGame(bench.state);
+        ResetForNewGame(bench.state);
         ++test;
     }
     const std::vector<SeenTarget>& targets = bench.player.targets();
     ASSERT_EQ(targets.size(), 100u + 31u + 1u + 100u);
     for (std::size_t i = 1; i < targets.size(); ++i) {
         EXPECT_NE(targets[i].key, targets[i - 1].key) << "target " << i;
+    }
+}
+
+TEST(TestRun, TheGameGoesFromTheInstructionsIntoTheTestAndEndsAfterIt) {
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "aborted" : "completed");
+        Bench bench(36000.0, [&](const SeenTarget& seen) {
+            Answer answer;
+            if (abort && seen.correct_so_far == 10) {
+                answer.keys_before = {keys::plain(keys::kEsc)};
+                answer.strike_letter = false;
+            }
+            return answer;
+        });
+        bench.headless.keyboard().typeText("xMatti\rx");
+        Platform platform = bench.headless.platform();
+        RunGame(platform, bench.state);
+        EXPECT_EQ(bench.state.PlayerName, "Matti");
+        EXPECT_EQ(bench.state.CorrectCount, abort ? 10 : 100);
+        EXPECT_EQ(RingedKeyPlayer::endMessageShown(bench.framebuffer()), !abort);
     }
 }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/font.h"
 
 namespace sormilot::support {
 
 namespace {
 
-constexpr std::string_view kHomeLetters = "ASDFJKL\x99";
+constexpr std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
 constexpr int kYellow = 14;
 constexpr int kLightGreen = 10;
 // What a person looks at: the top of the yellow band, below the home row's upper grid line.
@@ -110,7 +111,7 @@ std::optional<SeenTarget> RingedKeyPlayer::read(const Framebuffer& framebuffer) 
 }
 
 bool RingedKeyPlayer::endMessageShown(const Framebuffer& framebuffer) {
-    return readsAt(framebuffer, 20, 5, "Testi p\x84\x84ttyi! Paina enteri\x84 jatkaaksesi...",
+    return readsAt(framebuffer, 20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437,
                    kLightGreen);
 }
 
@@ -119,7 +120,8 @@ KeyText RingedKeyPlayer::letterOf(int key, LetterCase letter_case) {
     if (letter_case == LetterCase::Upper) {
         return KeyText(1, capital);
     }
-    return KeyText(1, capital == '\x99' ? '\x94' : static_cast<char>(capital - 'A' + 'a'));
+    return KeyText(1,
+                   capital == "Ö"_cp437[0] ? "ö"_cp437[0] : static_cast<char>(capital - 'A' + 'a'));
 }
 
 std::vector<RingedKeyPlayer::PlannedKey> RingedKeyPlayer::plan(const SeenTarget& seen) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/headless/text_grid.h"
 
@@ -86,7 +87,7 @@ struct Key {
     int place;  // A is 1 in the middle row, Ä is 11
 };
 constexpr Key kHomeKeys[] = {{'A', 1}, {'S', 2}, {'D', 3}, {'F', 4},
-                             {'J', 7}, {'K', 8}, {'L', 9}, {'\x99', 10}};
+                             {'J', 7}, {'K', 8}, {'L', 9}, {"Ö"_cp437[0], 10}};
 
 // Checks every pixel strictly inside the key's grid lines: band, interior and letter.
 void expectHomeKey(const Framebuffer& fb, int target_key, bool ringed) {
@@ -116,8 +117,8 @@ void expectHomeKey(const Framebuffer& fb, int target_key, bool ringed) {
 
 void expectLabels(const Framebuffer& fb) {
     const TextGrid grid(fb);
-    const std::string top = "QWERTYUIOP\x8f";
-    const std::string middle = "ASDFGHJKL\x99\x8e";
+    const std::string top("QWERTYUIOPÅ"_cp437);
+    const std::string middle("ASDFGHJKLÖÄ"_cp437);
     const std::string bottom = "ZXCVBNM,.";
     for (std::size_t i = 0; i < top.size(); ++i) {
         const int col = 15 + 4 * static_cast<int>(i);
@@ -128,7 +129,7 @@ void expectLabels(const Framebuffer& fb) {
         const int col = 16 + 4 * static_cast<int>(i);
         EXPECT_EQ(grid.code(7, col), static_cast<std::uint8_t>(middle[i])) << col;
         // G, H and Ä are no home keys and stay blue; the home letters are green or yellow.
-        if (middle[i] == 'G' || middle[i] == 'H' || middle[i] == '\x8e') {
+        if (middle[i] == 'G' || middle[i] == 'H' || middle[i] == "Ä"_cp437[0]) {
             EXPECT_EQ(grid.colour(7, col), kBlue) << col;
         } else {
             EXPECT_NE(grid.colour(7, col), kBlue) << col;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
+# Usage: scripts/install-packages.sh run|test
+set -euo pipefail
+
+run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
+test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+
+case "${1:-}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    if [[ "$status" != installed ]]; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+if ((EUID == 0)); then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "These Debian packages are missing and sudo is not available: ${missing[*]}" >&2
+    echo "Install them as root, then run make again." >&2
+    exit 1
+fi
+
+echo "Installing missing Debian packages: ${missing[*]}"
+# No terminal is needed: CI runs this with no standard input.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null

@@ -1,0 +1,133 @@
+#include "game_window.h"
+
+#include <stdexcept>
+#include <thread>
+
+namespace sormilot::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPollInterval = 10ms;
+
+}  // namespace
+
+GameWindow::GameWindow(XSession& session, const Options& options) : session_(session) {
+    ProcessOptions start;
+    start.argv = {options.binary.string()};
+    start.working_directory = directory_.path();
+    start.environment = session.environment();
+    start.stdout_path = logs_.path() / "stdout";
+    start.stderr_path = logs_.path() / "stderr";
+    process_ = std::make_unique<ChildProcess>(start);
+
+    const auto deadline = std::chrono::steady_clock::now() + options.window_timeout;
+    while (true) {
+        if (const auto found = session.findWindow("sormilot")) {
+            window_ = *found;
+            break;
+        }
+        if (const auto status = process_->waitForExit(0ms)) {
+            throw std::runtime_error("sormilot ended (" + status->describe() +
+                                     ") before its window appeared; stderr: " + errorOutput());
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("no window titled sormilot appeared; stderr: " +
+                                     errorOutput());
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    session.focus(window_);
+}
+
+GameWindow::~GameWindow() {
+    process_->stop();
+}
+
+std::string GameWindow::errorOutput() const {
+    return readWholeFile(logs_.path() / "stderr");
+}
+
+std::string GameWindow::fileContents(const std::string& name) const {
+    return readWholeFile(directory_.path() / name);
+}
+
+std::unique_ptr<Screenshot> GameWindow::screenshot() {
+    std::string why_not;
+    auto pixels = session_.capture(window_, why_not);
+    if (!pixels) {
+        return nullptr;
+    }
+    return std::make_unique<Screenshot>(std::move(pixels));
+}
+
+::testing::AssertionResult GameWindow::waitUntil(
+    std::string_view what, const std::function<bool(const Screenshot&)>& holds,
+    std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_ptr<Screenshot> last;
+    std::string why_not;
+    while (true) {
+        why_not.clear();
+        auto pixels = session_.capture(window_, why_not);
+        const bool captured = pixels != nullptr;
+        if (captured) {
+            last = std::make_unique<Screenshot>(std::move(pixels));
+            if (holds(*last)) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+        // A window that has gone with its program will not show anything more.
+        const bool program_ended = !captured && process_->waitForExit(0ms);
+        if (program_ended || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    auto failure = ::testing::AssertionFailure();
+    failure << "waited " << timeout.count() << " ms for " << what << ", but ";
+    if (!why_not.empty()) {
+        failure << "the window could not be read (" << why_not << "); ";
+    }
+    if (last) {
+        failure << "the screen last showed:\n" << last->describe();
+    }
+    if (const auto status = process_->waitForExit(0ms)) {
+        failure << "\nsormilot has ended: " << status->describe();
+    }
+    const std::string errors = errorOutput();
+    if (!errors.empty()) {
+        failure << "\nsormilot's stderr: " << errors;
+    }
+    return failure;
+}
+
+::testing::AssertionResult GameWindow::waitForText(int row, int col, std::string_view text,
+                                                   int colour, std::chrono::milliseconds timeout) {
+    const std::string what = "\"" + utf8(text) + "\" at row " + std::to_string(row) + ", column " +
+                             std::to_string(col) + " in colour " + std::to_string(colour);
+    return waitUntil(
+        what, [&](const Screenshot& screen) { return screen.reads(row, col, text, colour); },
+        timeout);
+}
+
+std::optional<ExitStatus> GameWindow::waitForExit(std::chrono::milliseconds timeout) {
+    return process_->waitForExit(timeout);
+}
+
+::testing::AssertionResult GameWindow::exitsWith(int status, std::chrono::milliseconds timeout) {
+    const auto ended = process_->waitForExit(timeout);
+    if (!ended) {
+        return ::testing::AssertionFailure()
+               << "sormilot still runs after " << timeout.count() << " ms";
+    }
+    if (!ended->exitedWith(status)) {
+        return ::testing::AssertionFailure()
+               << "sormilot ended with " << ended->describe() << ", not exit status " << status
+               << "; stderr: " << errorOutput();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace sormilot::e2e

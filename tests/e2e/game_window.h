@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "child_process.h"
+#include "screen_capture.h"
+#include "x_session.h"
+
+namespace sormilot::e2e {
+
+inline constexpr std::chrono::milliseconds kScreenTimeout{5000};
+
+// The real sormilot binary, started in a fresh empty working directory on a session's display
+// with its window found and focused. Ended by its PID when this object goes away.
+class GameWindow {
+  public:
+    struct Options {
+        std::filesystem::path binary = SORMILOT_BINARY;
+        std::chrono::milliseconds window_timeout{10000};
+    };
+
+    // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.
+    explicit GameWindow(XSession& session) : GameWindow(session, Options{}) {}
+    GameWindow(XSession& session, const Options& options);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    ChildProcess& process() { return *process_; }
+    XWindow window() const { return window_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
+    std::string errorOutput() const;
+    // The bytes of a file in the working directory; empty when it does not exist.
+    std::string fileContents(const std::string& name) const;
+
+    // Null when the window cannot be read, for instance after the program has ended.
+    std::unique_ptr<Screenshot> screenshot();
+    // Reads the screen until the condition holds; on timeout, fails with `what` and the text
+    // grid that was last on screen.
+    ::testing::AssertionResult waitUntil(std::string_view what,
+                                         const std::function<bool(const Screenshot&)>& holds,
+                                         std::chrono::milliseconds timeout = kScreenTimeout);
+    // The code page 437 text stands at (row, col) in that colour.
+    ::testing::AssertionResult waitForText(int row, int col, std::string_view text, int colour,
+                                           std::chrono::milliseconds timeout = kScreenTimeout);
+
+    void type(std::string_view utf8_text) { session_.type(utf8_text); }
+    void key(std::string_view key_names) { session_.key(key_names); }
+    void requestClose() { session_.requestClose(window_); }
+
+    std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout);
+    // The program has ended within the timeout with exactly this exit status.
+    ::testing::AssertionResult exitsWith(int status,
+                                         std::chrono::milliseconds timeout = kScreenTimeout);
+
+  private:
+    XSession& session_;
+    TemporaryDirectory directory_{"sormilot-e2e-cwd-"};
+    TemporaryDirectory logs_{"sormilot-e2e-log-"};
+    std::unique_ptr<ChildProcess> process_;
+    XWindow window_ = 0;
+};
+
+}  // namespace sormilot::e2e

@@ -1,0 +1,302 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace sormilot::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Xlib reports errors through one process-wide handler; the default one exits the process,
+// which a window that vanishes between two calls must not do to a test.
+int last_x_error = 0;
+
+int rememberXError(Display*, XErrorEvent* error) {
+    last_x_error = error->error_code;
+    return 0;
+}
+
+std::string tailOf(const std::filesystem::path& log) {
+    const std::string text = readWholeFile(log);
+    return text.size() > 600 ? text.substr(text.size() - 600) : text;
+}
+
+// The display number Xvfb writes to -displayfd once it accepts connections.
+std::optional<std::string> readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = poll(&waiting, 1, 50);
+        if (ready < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        char byte = 0;
+        if (read(fd, &byte, 1) != 1) {
+            return std::nullopt;
+        }
+        if (byte == '\n') {
+            return number.empty() ? std::nullopt : std::optional(number);
+        }
+        number.push_back(byte);
+    }
+    return std::nullopt;
+}
+
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask);
+    const auto value = static_cast<std::uint32_t>((pixel & mask) >> shift);
+    return width >= 8 ? value >> (width - 8) : value << (8 - width);
+}
+
+void findNamed(Display* display, Window parent, std::string_view title, int depth,
+               std::optional<Window>& found) {
+    Window root = 0;
+    Window parent_of_parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of_parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+        if (!found && depth > 0) {
+            findNamed(display, children[i], title, depth - 1, found);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<XSession> XSession::start(std::string& why_not) {
+    const auto server_program = findOnPath("Xvfb");
+    if (!server_program) {
+        why_not = "Xvfb is not installed";
+        return nullptr;
+    }
+    auto logs = std::make_unique<TemporaryDirectory>("sormilot-e2e-x-");
+    int display_pipe[2];
+    if (pipe2(display_pipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
+    ProcessOptions options;
+    options.argv = {server_program->string(),
+                    "-displayfd",
+                    std::to_string(display_pipe[1]),
+                    "-screen",
+                    "0",
+                    "640x480x24",
+                    "-noreset",
+                    "-nolisten",
+                    "tcp"};
+    options.stderr_path = logs->path() / "xvfb.log";
+    options.inherited_fd = display_pipe[1];
+    auto server = std::make_unique<ChildProcess>(options);
+    close(display_pipe[1]);
+    const auto number = readDisplayNumber(display_pipe[0], 10s);
+    close(display_pipe[0]);
+    if (!number) {
+        const auto status = server->stop();
+        why_not = "Xvfb did not start (" + status.describe() + "): " + tailOf(options.stderr_path);
+        return nullptr;
+    }
+    auto session =
+        std::unique_ptr<XSession>(new XSession(std::move(logs), std::move(server), ":" + *number));
+
+    // -noreset keeps the layout when setxkbmap, the server's only client so far, disconnects.
+    ProcessOptions layout;
+    layout.argv = {"setxkbmap", "-display", session->display_name_, "fi"};
+    layout.stderr_path = session->logs_->path() / "setxkbmap.log";
+    const auto layout_status = runToEnd(layout, 20s);
+    if (!layout_status.exitedWith(0)) {
+        throw std::runtime_error("setxkbmap fi failed (" + layout_status.describe() +
+                                 "): " + tailOf(layout.stderr_path));
+    }
+    for (auto deadline = std::chrono::steady_clock::now() + 5s;
+         session->display_ == nullptr && std::chrono::steady_clock::now() < deadline;) {
+        session->display_ = XOpenDisplay(session->display_name_.c_str());
+        if (session->display_ == nullptr) {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    if (session->display_ == nullptr) {
+        throw std::runtime_error("cannot connect to the X server on " + session->display_name_);
+    }
+    XSetErrorHandler(rememberXError);
+    if (XKeysymToKeycode(session->display_, XK_odiaeresis) == 0) {
+        throw std::runtime_error("the Finnish layout did not take: no key gives odiaeresis");
+    }
+    return session;
+}
+
+XSession::XSession(std::unique_ptr<TemporaryDirectory> logs, std::unique_ptr<ChildProcess> server,
+                   std::string display_name)
+    : logs_(std::move(logs)), server_(std::move(server)), display_name_(std::move(display_name)) {}
+
+XSession::~XSession() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    server_->stop();
+}
+
+std::map<std::string, std::optional<std::string>> XSession::environment() const {
+    return {{"DISPLAY", display_name_}, {"SDL_VIDEODRIVER", std::nullopt}};
+}
+
+void XSession::type(std::string_view utf8_text) {
+    runXdotool({"type", "--", std::string(utf8_text)});
+}
+
+void XSession::key(std::string_view key_names) {
+    std::vector<std::string> arguments = {"key", "--"};
+    std::string name;
+    for (const char c : std::string(key_names) + " ") {
+        if (c != ' ') {
+            name.push_back(c);
+        } else if (!name.empty()) {
+            arguments.push_back(name);
+            name.clear();
+        }
+    }
+    runXdotool(arguments);
+}
+
+void XSession::runXdotool(std::vector<std::string> arguments) {
+    ProcessOptions options;
+    options.argv = {"xdotool"};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.environment = environment();
+    options.stderr_path = logs_->path() / "xdotool.log";
+    const auto status = runToEnd(options, 30s);
+    if (!status.exitedWith(0)) {
+        throw std::runtime_error("xdotool " + arguments.front() + " failed (" + status.describe() +
+                                 "): " + tailOf(options.stderr_path));
+    }
+}
+
+std::optional<XWindow> XSession::findWindow(std::string_view title) {
+    std::optional<Window> found;
+    findNamed(display_, DefaultRootWindow(display_), title, 2, found);
+    return found;
+}
+
+void XSession::focus(XWindow window) {
+    XRaiseWindow(display_, window);
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
+PixelSize XSession::windowSize(XWindow window) {
+    XWindowAttributes attributes{};
+    last_x_error = 0;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0 || last_x_error != 0) {
+        return {};
+    }
+    return {attributes.width, attributes.height};
+}
+
+PixelSize XSession::screenSize() {
+    return {DisplayWidth(display_, DefaultScreen(display_)),
+            DisplayHeight(display_, DefaultScreen(display_))};
+}
+
+std::unique_ptr<Framebuffer> XSession::capture(XWindow window, std::string& why_not) {
+    XSync(display_, False);
+    last_x_error = 0;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0 || last_x_error != 0) {
+        why_not = "the window is gone";
+        return nullptr;
+    }
+    if (attributes.map_state != IsViewable) {
+        why_not = "the window is not on screen";
+        return nullptr;
+    }
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        why_not = "the window's pixels cannot be read";
+        return nullptr;
+    }
+    RgbImage rgb{attributes.width, attributes.height, {}};
+    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height);
+    const bool plain_32bit = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                             image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                             image->blue_mask == 0xFF;
+    for (int y = 0; y < rgb.height; ++y) {
+        for (int x = 0; x < rgb.width; ++x) {
+            std::uint32_t value = 0;
+            if (plain_32bit) {
+                std::memcpy(&value, image->data + y * image->bytes_per_line + x * 4, 4);
+                value &= 0xFFFFFF;
+            } else {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                value = channel(pixel, image->red_mask) << 16 |
+                        channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask);
+            }
+            rgb.pixels[static_cast<std::size_t>(y) * rgb.width + x] = value;
+        }
+    }
+    XDestroyImage(image);
+    return pictureIn(rgb, why_not);
+}
+
+void XSession::requestClose(XWindow window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+bool XSession::acceptsCloseRequests(XWindow window) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(display_, window, &protocols, &count) == 0) {
+        return false;
+    }
+    const Atom delete_window = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        found = found || protocols[i] == delete_window;
+    }
+    XFree(protocols);
+    return found;
+}
+
+}  // namespace sormilot::e2e

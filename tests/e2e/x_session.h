@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "child_process.h"
+#include "screen_capture.h"
+
+struct _XDisplay;
+
+namespace sormilot::e2e {
+
+using XWindow = unsigned long;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelSize&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const PixelSize& size) {
+        return out << size.width << "x" << size.height;
+    }
+};
+
+// A private X server (Xvfb, 640 x 480 x 24, so a full-screen window is exactly the picture)
+// on a free display, with the Finnish keyboard layout, and one connection to it.
+class XSession {
+  public:
+    // Null, with the reason, when no X server can run here; the caller skips its test.
+    static std::unique_ptr<XSession> start(std::string& why_not);
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+    ~XSession();
+
+    const std::string& displayName() const { return display_name_; }
+    _XDisplay* display() const { return display_; }
+    // For programs started on this display.
+    std::map<std::string, std::optional<std::string>> environment() const;
+
+    // Key presses as from a real keyboard (XTest, through xdotool) to the focused window:
+    // a UTF-8 text as typed, or xdotool key names such as "BackSpace" or "shift+odiaeresis".
+    void type(std::string_view utf8_text);
+    void key(std::string_view key_names);
+
+    // A viewable window with exactly this title, if one is up.
+    std::optional<XWindow> findWindow(std::string_view title);
+    void focus(XWindow window);
+    PixelSize windowSize(XWindow window);
+    PixelSize screenSize();
+    // Null, with the reason, when the window cannot be read (it has gone, say).
+    std::unique_ptr<Framebuffer> capture(XWindow window, std::string& why_not);
+
+    // The request a window manager sends when the user clicks the close button.
+    void requestClose(XWindow window);
+    bool acceptsCloseRequests(XWindow window);
+
+  private:
+    XSession(std::unique_ptr<TemporaryDirectory> logs, std::unique_ptr<ChildProcess> server,
+             std::string display_name);
+
+    void runXdotool(std::vector<std::string> arguments);
+
+    std::unique_ptr<TemporaryDirectory> logs_;
+    std::unique_ptr<ChildProcess> server_;
+    std::string display_name_;
+    _XDisplay* display_ = nullptr;
+};
+
+}  // namespace sormilot::e2e

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "x_session.h"
+
+namespace sormilot::e2e {
+
+// A test with its own X server; skipped, never passed, where no X server can run.
+class XSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why_not;
+        session_ = XSession::start(why_not);
+        if (!session_) {
+            GTEST_SKIP() << "no X server for the end-to-end tests: " << why_not;
+        }
+    }
+
+    XSession& session() { return *session_; }
+
+  private:
+    std::unique_ptr<XSession> session_;
+};
+
+}  // namespace sormilot::e2e
