@@ -1,16 +1,35 @@
 #include "support/game_player.h"
 
 #include "platform/cp437.h"
+#include "platform/font.h"
 
 namespace sormilot::support {
+
+namespace {
+
+// The name prompt takes whatever colour the screen before it left, so its colour is read first.
+bool readsInItsOwnColour(const Framebuffer& framebuffer, int row, int col, std::string_view text) {
+    for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
+        for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
+            const int colour =
+                framebuffer.at((col - 1) * kGlyphWidth_px + dx, (row - 1) * kGlyphHeight_px + dy);
+            if (colour != 0) {
+                return readsAt(framebuffer, row, col, text, colour);
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 GamePlayer::GamePlayer(HeadlessPlatform& headless, RingedKeyPlayer::Strategy strategy)
     : headless_(headless), typist_(headless.screen(), headless.clock(), std::move(strategy)) {
     headless_.keyboard().setPlayer([this](ScriptedKeyboard& keyboard) { return act(keyboard); });
 }
 
-GamePlayer& GamePlayer::then(Shown screen, std::vector<KeyText> keys, Look look) {
-    steps_.push_back({screen, std::move(keys), std::move(look)});
+GamePlayer& GamePlayer::then(Shown screen, std::vector<KeyText> keys, Look look, int polls) {
+    steps_.push_back({screen, std::move(keys), std::move(look), polls});
     return *this;
 }
 
@@ -37,7 +56,7 @@ Shown GamePlayer::shown(const Framebuffer& framebuffer) {
     if (readsAt(framebuffer, 28, 19, "Onnea testiin!!!", 10)) {
         return Shown::Instructions;
     }
-    if (readsAt(framebuffer, 1, 1, "Ihan ensimm"_cp437, 10)) {
+    if (readsInItsOwnColour(framebuffer, 1, 1, "Ihan ensimm"_cp437)) {
         return Shown::NameEntry;
     }
     if (readsAt(framebuffer, 1, 4, "Tervetuloa", 10)) {
@@ -62,15 +81,18 @@ bool GamePlayer::act(ScriptedKeyboard& keyboard) {
     if (steps_.empty() || steps_.front().screen != now) {
         return true;
     }
-    seen_.push_back(now);
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
+    Step& step = steps_.front();
     if (step.look) {
         step.look(framebuffer);
     }
+    if (--step.polls > 0) {
+        return true;
+    }
+    seen_.push_back(now);
     for (const KeyText& key : step.keys) {
         keyboard.type(key);
     }
+    steps_.pop_front();
     return true;
 }
 

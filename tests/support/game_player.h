@@ -21,8 +21,9 @@ class GamePlayer {
 
     explicit GamePlayer(HeadlessPlatform& headless, RingedKeyPlayer::Strategy strategy = {});
 
-    // When `screen` is next on show: `look` sees it as it stands, then `keys` are typed.
-    GamePlayer& then(Shown screen, std::vector<KeyText> keys, Look look = {});
+    // When `screen` is next on show: `look` sees it on each of `polls` polls in a row, and the
+    // keys are typed at the last.
+    GamePlayer& then(Shown screen, std::vector<KeyText> keys, Look look = {}, int polls = 1);
     // Intro key, the name typed over the `erase` letters already on show, Enter, any key.
     GamePlayer& startGame(std::string_view name, std::size_t erase = 0);
 
@@ -39,6 +40,7 @@ class GamePlayer {
         Shown screen;
         std::vector<KeyText> keys;
         Look look;
+        int polls;
     };
 
     bool act(ScriptedKeyboard& keyboard);
