@@ -106,6 +106,23 @@ void saveTopTen(const std::filesystem::path& file, const TopTenList& list) {
     replace.commit();
 }
 
+namespace {
+
+// Brings the list in memory up to date for the save; false when the file must stay as it is.
+bool updateList(const std::filesystem::path& file, GameState& state) {
+    if (state.BackFromDetails == 1) {
+        state.BackFromDetails = 0;
+        return !changedSinceOurSave(file, state.TopTen);
+    }
+    loadTopTen(file, state.TopTen);
+    if (!state.PlayerName.empty()) {
+        insertResult(state);
+    }
+    return true;
+}
+
+}  // namespace
+
 void UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path directory =
         platform.directory.empty() ? std::filesystem::path(".") : platform.directory;
@@ -116,16 +133,8 @@ void UpdateTopTen(Platform& platform, GameState& state) {
         // Nobody else is saving while we hold the lock, so any temporary is a killed save's.
         removeLeftoverTemporaries(file);
     }
-    if (state.BackFromDetails == 1) {
-        state.BackFromDetails = 0;
-        if (changedSinceOurSave(file, state.TopTen)) {
-            return;
-        }
-    } else {
-        loadTopTen(file, state.TopTen);
-        if (!state.PlayerName.empty()) {
-            insertResult(state);
-        }
+    if (!updateList(file, state)) {
+        return;
     }
     try {
         saveTopTen(file, state.TopTen);
