@@ -48,6 +48,12 @@ std::vector<Line> frameLines() {
     return {{50, 400, 349, 400}, {50, 420, 349, 420}, {50, 400, 50, 420}, {349, 400, 349, 420}};
 }
 
+void listPixel(std::string& list, int x, int y) {
+    if (list.size() < 200) {
+        list.append(" ").append(std::to_string(x)).append(",").append(std::to_string(y));
+    }
+}
+
 std::size_t indexOf(int x, int y) {
     return static_cast<std::size_t>(y * kScreenWidth_px + x);
 }
@@ -70,8 +76,8 @@ std::string mismatches(const Framebuffer& fb, int colour, const PixelSet& expect
     std::string found;
     for (int y = 0; y < kScreenHeight_px; ++y) {
         for (int x = 0; x < kScreenWidth_px; ++x) {
-            if ((fb.at(x, y) == colour) != expected[indexOf(x, y)] && found.size() < 200) {
-                found += " " + std::to_string(x) + "," + std::to_string(y);
+            if ((fb.at(x, y) == colour) != expected[indexOf(x, y)]) {
+                listPixel(found, x, y);
             }
         }
     }
@@ -213,8 +219,8 @@ TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
         for (int y = 0; y < kScreenHeight_px; ++y) {
             for (int x = 0; x < kScreenWidth_px; ++x) {
                 if (!inHomeCell(x, y) && !grid_and_frame[indexOf(x, y)] &&
-                    fb.at(x, y) != fresh.framebuffer().at(x, y) && changed.size() < 200) {
-                    changed += " " + std::to_string(x) + "," + std::to_string(y);
+                    fb.at(x, y) != fresh.framebuffer().at(x, y)) {
+                    listPixel(changed, x, y);
                 }
             }
         }
