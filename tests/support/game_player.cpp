@@ -33,11 +33,11 @@ GamePlayer& GamePlayer::then(Shown screen, std::vector<KeyText> keys, Look look,
     return *this;
 }
 
-GamePlayer& GamePlayer::startGame(std::string_view name, std::size_t erase) {
+GamePlayer& GamePlayer::startGame(std::string_view name) {
     if (seen_.empty() && steps_.empty()) {
         then(Shown::Intro, {"x"});
     }
-    std::vector<KeyText> name_keys(erase, keys::plain(keys::kBackspace));
+    std::vector<KeyText> name_keys;
     for (char byte : name) {
         name_keys.push_back(KeyText(1, byte));
     }

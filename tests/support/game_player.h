@@ -24,8 +24,9 @@ class GamePlayer {
     // When `screen` is next on show: `look` sees it on each of `polls` polls in a row, and the
     // keys are typed at the last.
     GamePlayer& then(Shown screen, std::vector<KeyText> keys, Look look = {}, int polls = 1);
-    // Intro key, the name typed over the `erase` letters already on show, Enter, any key.
-    GamePlayer& startGame(std::string_view name, std::size_t erase = 0);
+    // The intro key on the first game, then the name typed after what is on show, Enter, and
+    // the key that leaves the instructions.
+    GamePlayer& startGame(std::string_view name);
 
     // Screens whose keys have not been typed yet.
     std::size_t stepsLeft() const { return steps_.size(); }
