@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/text_file.h"
 
 namespace sormilot {
+
+// Bytes kept of one field; a longer field is still read to its end, its further bytes dropped.
+inline constexpr std::size_t kFieldByteLimit = std::size_t{1} << 20;
 
 // Reads the next number field; throws FileError(EndOfFile) when no field begins before the end
 // and FileError(Overflow) for a magnitude beyond the float range. A field with no number is 0.

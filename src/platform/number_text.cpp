@@ -1,8 +1,11 @@
 #include "platform/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace sormilot {
 
@@ -17,17 +20,21 @@ struct Decimal {
 
 // The exact expansion of a float rounded half up to 7 significant digits.
 Decimal roundedDecimal(float magnitude) {
-    // 160 digits hold the exact expansion of every float, subnormals included.
+    // 160 digits hold the exact expansion of every float, subnormals included; to_chars
+    // does not depend on the C locale, which a library may change.
     char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "%.160e", static_cast<double>(magnitude));
-    std::string exact;
-    const char* cursor = buffer;
-    for (; *cursor != 'e'; ++cursor) {
-        if (*cursor != '.') {
-            exact.push_back(*cursor);
-        }
-    }
-    Decimal result{exact.substr(0, kSignificantDigits), std::atoi(cursor + 1) + 1};
+    const char* const end = std::to_chars(std::begin(buffer), std::end(buffer), magnitude,
+                                          std::chars_format::scientific, 160)
+                                .ptr;
+    const std::string_view text(buffer, end);
+    const std::size_t exponent_at = text.find('e');
+    std::string exact(text.substr(0, exponent_at));
+    exact.erase(1, 1);  // the decimal point after the first digit
+    const char* exponent_digits = buffer + exponent_at + 1;
+    exponent_digits += *exponent_digits == '+';
+    int exponent = 0;
+    std::from_chars(exponent_digits, end, exponent);
+    Decimal result{exact.substr(0, kSignificantDigits), exponent + 1};
     if (exact[kSignificantDigits] >= '5') {
         int place = kSignificantDigits - 1;
         while (place >= 0 && result.digits[place] == '9') {

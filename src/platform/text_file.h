@@ -38,6 +38,7 @@ class TextFileReader {
 
   private:
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
     std::optional<std::uint8_t> last_;
     bool put_back_ = false;
     bool ended_ = false;
