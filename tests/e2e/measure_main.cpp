@@ -67,7 +67,7 @@ int measure() {
         return 1;
     }
     GameWindow game(*session);
-    if (!game.waitForText(28, 65, "by: ronko", 10)) {
+    if (!game.waitForIntro()) {
         std::fprintf(stderr, "the intro did not appear\n");
         return 1;
     }
