@@ -1,0 +1,155 @@
+// Measures the real SDL backend under a running X server: how fast a struck key reaches the
+// program, what a present costs, and how much processor time the waits take.
+#include <X11/keysym.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "key_feeder.h"
+#include "latency_summary.h"
+#include "platform/quit.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace sormilot::bench {
+
+namespace {
+
+using std::chrono::duration;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+double processCpu_s() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Polls until a key comes, as every key wait of the program does.
+KeyText waitForKey(Keyboard& keyboard) {
+    KeyText key;
+    while ((key = keyboard.poll()).empty()) {
+    }
+    return key;
+}
+
+// Keeps polling for the time given with no key struck; gives the share of one core used.
+double idlePollCpuShare(Keyboard& keyboard, SteadyClock::duration length) {
+    const double cpu_before = processCpu_s();
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < length) {
+        keyboard.poll();
+    }
+    const double wall_s = duration<double>(SteadyClock::now() - start).count();
+    return (processCpu_s() - cpu_before) / wall_s;
+}
+
+std::vector<nanoseconds> pollDelays(Keyboard& keyboard, KeyFeeder& feeder, int key_count) {
+    const unsigned key_a = feeder.keyCodeOf(XK_a);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay_us(2000, 20000);
+    std::vector<nanoseconds> delays;
+    for (int i = 0; i < key_count; ++i) {
+        feeder.strikeAfter(key_a, microseconds(delay_us(random)));
+        const KeyText key = waitForKey(keyboard);
+        const auto seen = SteadyClock::now();
+        const auto sent = feeder.sentAt();
+        if (key != "a") {
+            std::fprintf(stderr, "expected the key a, got %zu bytes\n", key.size());
+            std::exit(1);
+        }
+        delays.push_back(seen - sent);
+    }
+    return delays;
+}
+
+// Presents `count` frames that each change what `draw` changes, timing each present.
+template <typename Draw>
+void printPresentCost(const char* what, Platform& platform, const FramePresenter& presenter,
+                      int count, Draw draw) {
+    const FramePresenter::Stats before = presenter.stats();
+    for (int i = 0; i < count; ++i) {
+        draw(platform.screen, i);
+        platform.clock.read();
+    }
+    const FramePresenter::Stats& after = presenter.stats();
+    const long presents = after.presents - before.presents;
+    const double mean_ms =
+        duration<double, std::milli>(after.total - before.total).count() / std::max(presents, 1L);
+    std::printf("present, %s: %ld presents, mean %.3f ms, longest so far %.3f ms\n", what, presents,
+                mean_ms, duration<double, std::milli>(after.longest).count());
+}
+
+void benchPolling(SdlPlatform& sdl, int key_count) {
+    Platform platform = sdl.platform();
+    platform.screen.setColour(10);
+    platform.screen.moveTo(1, 1);
+    platform.screen.print("Odottaa n\x84pp\x84int\x84...", LineEnd::Yes);
+    platform.clock.read();
+
+    KeyFeeder feeder;
+    idlePollCpuShare(platform.keyboard, milliseconds(500));  // the window settles
+
+    printPresentCost("a 60 x 60 box", platform, sdl.presenter(), 200, [](Screen& screen, int i) {
+        screen.fillBox(200, 200, 259, 259, i % 2 == 0 ? 14 : 0);
+    });
+    printPresentCost("the whole picture", platform, sdl.presenter(), 200,
+                     [](Screen& screen, int i) { screen.fillBox(0, 0, 639, 479, 1 + i % 15); });
+    platform.screen.clear();
+    platform.clock.read();
+
+    const double cpu_share = idlePollCpuShare(platform.keyboard, std::chrono::seconds(10));
+    std::printf("CPU while polling 10 s with no key: %.2f %% of one core\n", cpu_share * 100);
+    printDelays("key sent -> poll returns it", pollDelays(platform.keyboard, feeder, key_count));
+}
+
+// Prints every key text in hex, one per line, until Esc: for checking layouts and keys by hand.
+void echoKeys(SdlPlatform& sdl) {
+    Platform platform = sdl.platform();
+    KeyText key;
+    while (key != KeyText(1, keys::kEsc)) {
+        key = waitForKey(platform.keyboard);
+        for (char byte : key) {
+            std::printf("%02x ", static_cast<unsigned char>(byte));
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+}  // namespace sormilot::bench
+
+int main(int argc, char** argv) {
+    using namespace sormilot;
+    const std::string mode = argc > 1 ? argv[1] : "poll";
+    const int key_count = argc > 2 ? std::atoi(argv[2]) : 1000;
+    try {
+        SdlPlatform sdl;
+        if (mode == "poll") {
+            bench::benchPolling(sdl, key_count);
+        } else if (mode == "keys") {
+            bench::echoKeys(sdl);
+        } else {
+            std::fprintf(stderr, "usage: sormilot_bench [poll [key count] | keys]\n");
+            return 2;
+        }
+    } catch (const DisplayError& error) {
+        std::fprintf(stderr, "sormilot_bench: %s\n", error.what());
+        return 1;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "sormilot_bench: %s\n", error.what());
+        return 1;
+    } catch (const QuitRequested&) {
+        std::fprintf(stderr, "sormilot_bench: the window was closed\n");
+        return 1;
+    }
+    return 0;
+}

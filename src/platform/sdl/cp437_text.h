@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sormilot {
+
+// The code page 437 code of a printable character, or nothing when the code page has none.
+std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
+
+// UTF-8 text as code page 437 bytes; characters without a code and malformed bytes are dropped.
+std::string cp437FromUtf8(std::string_view utf8);
+
+}  // namespace sormilot

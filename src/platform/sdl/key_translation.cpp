@@ -1,0 +1,151 @@
+#include "platform/sdl/key_translation.h"
+
+#include "platform/sdl/cp437_text.h"
+
+namespace sormilot {
+
+namespace {
+
+bool isEnter(SDL_Keycode sym) {
+    return sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+}
+
+// With NumLock off the keypad digits and point stand for the cursor block.
+std::optional<std::uint8_t> keypadScanCode(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_KP_8:
+            return keys::kScanUp;
+        case SDL_SCANCODE_KP_2:
+            return keys::kScanDown;
+        case SDL_SCANCODE_KP_4:
+            return keys::kScanLeft;
+        case SDL_SCANCODE_KP_6:
+            return keys::kScanRight;
+        case SDL_SCANCODE_KP_7:
+            return keys::kScanHome;
+        case SDL_SCANCODE_KP_1:
+            return keys::kScanEnd;
+        case SDL_SCANCODE_KP_9:
+            return keys::kScanPageUp;
+        case SDL_SCANCODE_KP_3:
+            return keys::kScanPageDown;
+        case SDL_SCANCODE_KP_0:
+            return keys::kScanInsert;
+        case SDL_SCANCODE_KP_PERIOD:
+            return keys::kScanDelete;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym) {
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        return static_cast<std::uint8_t>(keys::kScanF1 + (sym - SDLK_F1));
+    }
+    switch (sym) {
+        case SDLK_UP:
+            return keys::kScanUp;
+        case SDLK_DOWN:
+            return keys::kScanDown;
+        case SDLK_LEFT:
+            return keys::kScanLeft;
+        case SDLK_RIGHT:
+            return keys::kScanRight;
+        case SDLK_HOME:
+            return keys::kScanHome;
+        case SDLK_END:
+            return keys::kScanEnd;
+        case SDLK_PAGEUP:
+            return keys::kScanPageUp;
+        case SDLK_PAGEDOWN:
+            return keys::kScanPageDown;
+        case SDLK_INSERT:
+            return keys::kScanInsert;
+        case SDLK_DELETE:
+            return keys::kScanDelete;
+        case SDLK_F11:
+            return keys::kScanF11;
+        case SDLK_F12:
+            return keys::kScanF12;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool isFullscreenToggle(const SDL_Keysym& key) {
+    return isEnter(key.sym) && (key.mod & KMOD_ALT) != 0;
+}
+
+std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
+    if (keypadScanCode(key.scancode)) {
+        return std::nullopt;
+    }
+    if (isEnter(key.sym)) {
+        return keys::plain(keys::kEnter);
+    }
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            return keys::plain(keys::kEsc);
+        case SDLK_BACKSPACE:
+            return keys::plain(keys::kBackspace);
+        case SDLK_TAB:
+            return keys::plain(keys::kTab);
+        default:
+            break;
+    }
+    if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return keys::plain(static_cast<std::uint8_t>(key.sym - SDLK_a + 1));
+    }
+    if (const auto scan_code = extendedScanCode(key.sym)) {
+        return keys::extended(*scan_code);
+    }
+    return std::nullopt;
+}
+
+std::vector<KeyText> keyTextsForTextInput(const char* utf8) {
+    std::vector<KeyText> texts;
+    for (char code : cp437FromUtf8(utf8)) {
+        texts.push_back(keys::plain(static_cast<std::uint8_t>(code)));
+    }
+    return texts;
+}
+
+void KeyTranslator::keyDown(const SDL_Keysym& key) {
+    settleKeypad();
+    if (const auto keypad_scan_code = keypadScanCode(key.scancode)) {
+        keypad_key_ = keys::extended(*keypad_scan_code);
+    } else if (auto text = keyTextForKeyDown(key)) {
+        keys_.push_back(std::move(*text));
+    }
+}
+
+void KeyTranslator::textInput(const char* utf8) {
+    keypad_key_.reset();  // the keypad key typed its digit
+    for (KeyText& text : keyTextsForTextInput(utf8)) {
+        keys_.push_back(std::move(text));
+    }
+}
+
+void KeyTranslator::endOfEvents() {
+    settleKeypad();
+}
+
+std::optional<KeyText> KeyTranslator::take() {
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    KeyText key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void KeyTranslator::settleKeypad() {
+    if (keypad_key_) {
+        keys_.push_back(std::move(*keypad_key_));
+        keypad_key_.reset();
+    }
+}
+
+}  // namespace sormilot

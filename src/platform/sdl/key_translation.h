@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/key_text.h"
+
+namespace sormilot {
+
+// Alt+Enter switches between full screen and a window; the Enter is not a key for the game.
+bool isFullscreenToggle(const SDL_Keysym& key);
+
+// The key text of a key-down event for the keys that bring no text input of their own:
+// Enter, Esc, Backspace, Tab, Ctrl+letter and the extended keys off the keypad. Printable
+// keys, keypad digits and modifiers alone give nothing here.
+std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key);
+
+// One key text per character of a text-input event that has a code page 437 code.
+std::vector<KeyText> keyTextsForTextInput(const char* utf8);
+
+// SDL's key-down and text-input events, fed in their order, as key texts in the same order.
+// A keypad digit or point is a cursor key unless its own text input follows it, so the
+// digit or the cursor key comes out once, whatever SDL believes about NumLock.
+class KeyTranslator {
+  public:
+    void keyDown(const SDL_Keysym& key);
+    void textInput(const char* utf8);
+    // No more events for now: a keypad key that brought no text is its cursor key.
+    void endOfEvents();
+
+    std::optional<KeyText> take();
+
+  private:
+    void settleKeypad();
+
+    std::deque<KeyText> keys_;
+    std::optional<KeyText> keypad_key_;
+};
+
+}  // namespace sormilot

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+
+#include "platform/framebuffer.h"
+
+namespace sormilot {
+
+// A rectangle of the picture, edges included.
+struct PictureRegion {
+    int left_px = 0;
+    int top_px = 0;
+    int right_px = kScreenWidth_px - 1;
+    int bottom_px = kScreenHeight_px - 1;
+
+    bool operator==(const PictureRegion&) const = default;
+};
+
+// Where presented frames go.
+class PictureDisplay {
+  public:
+    virtual ~PictureDisplay() = default;
+
+    // Shows the regions of the framebuffer at once; the rest stays as it was.
+    virtual void showRegions(const Framebuffer& framebuffer,
+                             std::span<const PictureRegion> regions) = 0;
+    // Shows the whole picture and the black around it.
+    virtual void showWhole(const Framebuffer& framebuffer) = 0;
+    // The display's frame period, for pacing presents.
+    virtual double refreshPeriod_s() const = 0;
+};
+
+}  // namespace sormilot

@@ -1,0 +1,43 @@
+#include "platform/sdl/sdl_clock.h"
+
+namespace sormilot {
+
+namespace {
+
+// Reads alone for this long before the first rest.
+constexpr std::chrono::milliseconds kReadingBeforeRest{5};
+constexpr std::chrono::milliseconds kRest{1};
+
+}  // namespace
+
+float secondsOfDay(const std::tm& local_time, long nanoseconds) {
+    const long hundredths = nanoseconds / 10'000'000;
+    const double seconds = (local_time.tm_hour * 60.0 + local_time.tm_min) * 60.0 +
+                           local_time.tm_sec + hundredths / 100.0;
+    return static_cast<float>(seconds);
+}
+
+float SdlClock::read() {
+    presenter_.presentChanges(PresentWhen::Now);
+    restIfOnlyReading();
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    std::tm local_time{};
+    localtime_r(&now.tv_sec, &local_time);
+    return secondsOfDay(local_time, now.tv_nsec);
+}
+
+void SdlClock::restIfOnlyReading() {
+    const auto now = std::chrono::steady_clock::now();
+    if (keyboard_.polls() != polls_seen_ || framebuffer_.version() != version_seen_) {
+        polls_seen_ = keyboard_.polls();
+        version_seen_ = framebuffer_.version();
+        reading_since_ = now;
+        return;
+    }
+    if (now - reading_since_ >= kReadingBeforeRest) {
+        events_.waitAtMost(kRest);
+    }
+}
+
+}  // namespace sormilot

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/framebuffer.h"
+#include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_keyboard.h"
+
+namespace sormilot {
+
+// Seconds since midnight to hundredths, summed in double and rounded once to a float.
+float secondsOfDay(const std::tm& local_time, long nanoseconds);
+
+// The local time of day. What was drawn is presented before the time is taken.
+class SdlClock final : public Clock {
+  public:
+    SdlClock(SdlEvents& events, FramePresenter& presenter, const SdlKeyboard& keyboard,
+             const Framebuffer& framebuffer)
+        : events_(events), presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
+
+    float read() override;
+
+  private:
+    // A loop that only reads the clock rests a little between reads, and keeps the window's
+    // events handled; a read after a poll or a drawing is never delayed.
+    void restIfOnlyReading();
+
+    SdlEvents& events_;
+    FramePresenter& presenter_;
+    const SdlKeyboard& keyboard_;
+    const Framebuffer& framebuffer_;
+    long polls_seen_ = -1;
+    std::uint64_t version_seen_ = 0;
+    std::chrono::steady_clock::time_point reading_since_{};
+};
+
+}  // namespace sormilot

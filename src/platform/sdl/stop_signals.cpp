@@ -1,0 +1,33 @@
+#include "platform/sdl/stop_signals.h"
+
+namespace sormilot {
+
+namespace {
+
+// A signal handler can only leave word of the signal where the program looks for it.
+volatile std::sig_atomic_t stop_received = 0;
+
+void noteStop(int) {
+    stop_received = 1;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_interrupt_);
+    sigaction(SIGTERM, &action, &previous_terminate_);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGINT, &previous_interrupt_, nullptr);
+    sigaction(SIGTERM, &previous_terminate_, nullptr);
+}
+
+bool StopSignals::received() {
+    return stop_received != 0;
+}
+
+}  // namespace sormilot

@@ -1,0 +1,166 @@
+#include "platform/sdl/key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sormilot {
+namespace {
+
+SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
+                  Uint16 mod = KMOD_NONE) {
+    SDL_Keysym key{};
+    key.sym = sym;
+    key.scancode = scancode;
+    key.mod = mod;
+    return key;
+}
+
+struct KeyDownCase {
+    const char* name;
+    SDL_Keysym key;
+    std::optional<KeyText> expected;
+};
+
+class KeyDown : public testing::TestWithParam<KeyDownCase> {};
+
+TEST_P(KeyDown, GivesItsKeyText) {
+    EXPECT_EQ(keyTextForKeyDown(GetParam().key), GetParam().expected);
+}
+
+const KeyDownCase kKeyDownCases[] = {
+    {"Enter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), KeyText("\r")},
+    {"KeypadEnter", keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM), KeyText("\r")},
+    {"Esc", keysym(SDLK_ESCAPE), KeyText("\x1b")},
+    {"Backspace", keysym(SDLK_BACKSPACE), KeyText("\b")},
+    {"Tab", keysym(SDLK_TAB), KeyText("\t")},
+    {"CtrlA", keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL), KeyText("\x01")},
+    {"CtrlZ", keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_RCTRL), KeyText("\x1a")},
+    {"Up", keysym(SDLK_UP), keys::extended(72)},
+    {"Down", keysym(SDLK_DOWN), keys::extended(80)},
+    {"Left", keysym(SDLK_LEFT), keys::extended(75)},
+    {"Right", keysym(SDLK_RIGHT), keys::extended(77)},
+    {"Home", keysym(SDLK_HOME), keys::extended(71)},
+    {"End", keysym(SDLK_END), keys::extended(79)},
+    {"PageUp", keysym(SDLK_PAGEUP), keys::extended(73)},
+    {"PageDown", keysym(SDLK_PAGEDOWN), keys::extended(81)},
+    {"Insert", keysym(SDLK_INSERT), keys::extended(82)},
+    {"Delete", keysym(SDLK_DELETE), keys::extended(83)},
+    {"F1", keysym(SDLK_F1), keys::extended(59)},
+    {"F10", keysym(SDLK_F10), keys::extended(68)},
+    {"F11", keysym(SDLK_F11), keys::extended(133)},
+    {"F12", keysym(SDLK_F12), keys::extended(134)},
+    {"ShiftedArrow", keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LSHIFT), keys::extended(72)},
+    // Printable keys arrive as text input; modifiers and dead keys give nothing.
+    {"Letter", keysym(SDLK_a, SDL_SCANCODE_A), std::nullopt},
+    {"ShiftedLetter", keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), std::nullopt},
+    {"Space", keysym(SDLK_SPACE, SDL_SCANCODE_SPACE), std::nullopt},
+    {"Digit", keysym(SDLK_1, SDL_SCANCODE_1), std::nullopt},
+    {"LeftShift", keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), std::nullopt},
+    {"RightCtrl", keysym(SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_RCTRL), std::nullopt},
+    {"LeftAlt", keysym(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT), std::nullopt},
+    {"AltGr", keysym(SDLK_MODE, SDL_SCANCODE_RALT, KMOD_MODE), std::nullopt},
+    {"CapsLock", keysym(SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK), std::nullopt},
+    {"NumLock", keysym(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR), std::nullopt},
+    {"DeadKey", keysym(SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET), std::nullopt},
+    {"CtrlDigit", keysym(SDLK_1, SDL_SCANCODE_1, KMOD_LCTRL), std::nullopt},
+    {"KeypadDigit", keysym(SDLK_KP_8, SDL_SCANCODE_KP_8), std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDown, testing::ValuesIn(kKeyDownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<KeyText> takeAll(KeyTranslator& translator) {
+    std::vector<KeyText> keys;
+    while (auto key = translator.take()) {
+        keys.push_back(std::move(*key));
+    }
+    return keys;
+}
+
+TEST(KeyTranslator, KeepsTheOrderOfKeyDownsAndTexts) {
+    KeyTranslator translator;
+    translator.keyDown(keysym(SDLK_a, SDL_SCANCODE_A));
+    translator.textInput("a");
+    translator.keyDown(keysym(SDLK_UP, SDL_SCANCODE_UP));
+    translator.keyDown(keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    translator.textInput("\xC3\x96");
+    translator.keyDown(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    translator.endOfEvents();
+    EXPECT_EQ(takeAll(translator), (std::vector<KeyText>{"a", keys::extended(72), "\x99", "\r"}));
+    EXPECT_FALSE(translator.take());
+}
+
+TEST(KeyTranslator, KeypadKeyWithoutTextIsItsCursorKey) {
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        std::uint8_t scan_code;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_KP_8, SDLK_KP_8, 72}, {SDL_SCANCODE_KP_2, SDLK_KP_2, 80},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, 75}, {SDL_SCANCODE_KP_6, SDLK_KP_6, 77},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, 71}, {SDL_SCANCODE_KP_1, SDLK_KP_1, 79},
+        {SDL_SCANCODE_KP_9, SDLK_KP_9, 73}, {SDL_SCANCODE_KP_3, SDLK_KP_3, 81},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 83},
+    };
+    for (const Case& c : cases) {
+        KeyTranslator translator;
+        translator.keyDown(keysym(c.sym, c.scancode));
+        EXPECT_FALSE(translator.take()) << "settled only when no text can follow";
+        translator.endOfEvents();
+        EXPECT_EQ(takeAll(translator), std::vector<KeyText>{keys::extended(c.scan_code)})
+            << c.scancode;
+    }
+}
+
+TEST(KeyTranslator, KeypadKeyWithTextIsItsDigitOnly) {
+    KeyTranslator translator;
+    // SDL's idea of NumLock can be stale; the text decides.
+    translator.keyDown(keysym(SDLK_KP_0, SDL_SCANCODE_KP_0));
+    translator.textInput("0");
+    translator.keyDown(keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM));
+    translator.textInput(",");
+    translator.endOfEvents();
+    EXPECT_EQ(takeAll(translator), (std::vector<KeyText>{"0", ","}));
+}
+
+TEST(KeyTranslator, RepeatedKeypadKeysComeOutOncePerKeyDown) {
+    KeyTranslator translator;
+    translator.keyDown(keysym(SDLK_KP_8, SDL_SCANCODE_KP_8));
+    translator.keyDown(keysym(SDLK_KP_8, SDL_SCANCODE_KP_8));
+    translator.keyDown(keysym(SDLK_KP_2, SDL_SCANCODE_KP_2));
+    translator.textInput("2");
+    translator.keyDown(keysym(SDLK_KP_5, SDL_SCANCODE_KP_5));
+    translator.endOfEvents();
+    EXPECT_EQ(takeAll(translator),
+              (std::vector<KeyText>{keys::extended(72), keys::extended(72), "2"}));
+}
+
+TEST(FullscreenToggle, IsAltWithEitherEnterOnly) {
+    EXPECT_TRUE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)));
+    EXPECT_TRUE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)));
+    EXPECT_TRUE(isFullscreenToggle(keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_LALT)));
+    EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN)));
+    EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL)));
+    EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LALT)));
+}
+
+TEST(TextInput, GivesOneKeyPerCharacterWithACode) {
+    using Keys = std::vector<KeyText>;
+    EXPECT_EQ(keyTextsForTextInput("a"), Keys{"a"});
+    EXPECT_EQ(keyTextsForTextInput("A"), Keys{"A"});
+    EXPECT_EQ(keyTextsForTextInput(" "), Keys{" "});
+    EXPECT_EQ(keyTextsForTextInput("\xC3\xA4"), Keys{"\x84"});  // ä
+    EXPECT_EQ(keyTextsForTextInput("\xC3\xB6"), Keys{"\x94"});  // ö
+    EXPECT_EQ(keyTextsForTextInput("\xC3\x96"), Keys{"\x99"});  // Ö
+    EXPECT_EQ(keyTextsForTextInput("\xC3\x84"), Keys{"\x8E"});  // Ä
+    // A composed text of several characters keeps their order; € has no code and is dropped.
+    EXPECT_EQ(keyTextsForTextInput("\xC3\xA5x\xE2\x82\xAC"
+                                   "b"),
+              (Keys{"\x86", "x", "b"}));
+    EXPECT_EQ(keyTextsForTextInput(""), Keys{});
+}
+
+}  // namespace
+}  // namespace sormilot
