@@ -15,7 +15,8 @@ constexpr auto kPollInterval = 10ms;
 
 GameWindow::GameWindow(XSession& session, const Options& options) : session_(session) {
     ProcessOptions start;
-    start.argv = {options.binary.string()};
+    // Absolute, as the program starts in its own working directory.
+    start.argv = {std::filesystem::absolute(options.binary).string()};
     start.working_directory = directory_.path();
     start.environment = session.environment();
     start.stdout_path = logs_.path() / "stdout";
