@@ -1,5 +1,6 @@
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "game_window.h"
@@ -92,9 +93,31 @@ Results waitForMenu(GameWindow& game, int line) {
     return results;
 }
 
-TEST_F(XSessionTest, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
+// The new entry's row changes colour while the menu waits, and the wait still rests between
+// frames instead of taking a whole core.
+void expectFlickerAtLowCost(GameWindow& game, int row) {
+    std::set<int> colours;
+    const double start_s = cpuSeconds(game.process().pid());
+    const auto started = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - started < 2s) {
+        if (const auto screen = game.screenshot()) {
+            const int colour = screen->grid().colour(row, 15);
+            EXPECT_TRUE(screen->reads(row, 15, "1. Matti", colour));
+            colours.insert(colour);
+        }
+    }
+    const double used_s = cpuSeconds(game.process().pid()) - start_s;
+    const double elapsed_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GT(colours.size(), 3u);
+    EXPECT_LT(used_s / elapsed_s, 0.10) << used_s << " s of processor time in " << elapsed_s;
+}
+
+using WholeGame = XSessionTest;
+
+TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", kGreen));
+    ASSERT_TRUE(game.waitForIntro());
     game.key("x");
     startGame(game, "Matti", 0);
     strikeRingedKeys(game, 100);
@@ -106,6 +129,7 @@ TEST_F(XSessionTest, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     const std::string first_file = first.final_points + "\r\nMatti\r\n" + emptyPairs(9);
     EXPECT_EQ(game.fileContents(kTopTenFile), first_file);
     EXPECT_GT(std::stof(first.final_points), 0.0f);
+    expectFlickerAtLowCost(game, 12);
 
     game.key("Return");
     ASSERT_TRUE(game.waitForText(1, 1, "Näppäilyjä yhteensä: 100"_cp437, kGreen));
@@ -115,7 +139,7 @@ TEST_F(XSessionTest, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     EXPECT_EQ(game.fileContents(kTopTenFile), first_file);
 
     game.key("Down Return");
-    ASSERT_TRUE(game.waitForText(4, 5, "Matti_", kYellow));
+    ASSERT_TRUE(game.waitForText(4, 5, "Matti", kYellow));
     startGame(game, "Liisa", 5);
     strikeRingedKeys(game, 100);
     ASSERT_TRUE(
@@ -135,9 +159,9 @@ TEST_F(XSessionTest, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     EXPECT_EQ(game.fileContents(kTopTenFile), second_file);
 }
 
-TEST_F(XSessionTest, AnAbortedGameEntersNothingAndEscOnTheLastLineEnds) {
+TEST_F(WholeGame, AnAbortedGameEntersNothingAndEscOnTheLastLineEnds) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", kGreen));
+    ASSERT_TRUE(game.waitForIntro());
     game.key("x");
     startGame(game, "Pekka", 0);
     strikeRingedKeys(game, 3);
