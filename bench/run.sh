@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the benchmark and runs it on a private Xvfb with the Finnish layout.
-# Usage: bench/run.sh [poll [key count] | test [test count]]
+# Usage: bench/run.sh [test [test count] | poll [key count] | keys]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"

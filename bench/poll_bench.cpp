@@ -1,7 +1,6 @@
-// Measures the real SDL backend under a running X server: how fast a struck key reaches the
-// program, what a present costs, and how much processor time the waits take.
+#include "poll_bench.h"
+
 #include <X11/keysym.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,8 +11,7 @@
 
 #include "key_feeder.h"
 #include "latency_summary.h"
-#include "platform/quit.h"
-#include "platform/sdl/sdl_platform.h"
+#include "process_cpu.h"
 
 namespace sormilot::bench {
 
@@ -23,13 +21,6 @@ using std::chrono::duration;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
-
-double processCpu_s() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Polls until a key comes, as every key wait of the program does.
 KeyText waitForKey(Keyboard& keyboard) {
@@ -86,6 +77,8 @@ void printPresentCost(const char* what, Platform& platform, const FramePresenter
                 mean_ms, duration<double, std::milli>(after.longest).count());
 }
 
+}  // namespace
+
 void benchPolling(SdlPlatform& sdl, int key_count) {
     Platform platform = sdl.platform();
     platform.screen.setColour(10);
@@ -109,7 +102,6 @@ void benchPolling(SdlPlatform& sdl, int key_count) {
     printDelays("key sent -> poll returns it", pollDelays(platform.keyboard, feeder, key_count));
 }
 
-// Prints every key text in hex, one per line, until Esc: for checking layouts and keys by hand.
 void echoKeys(SdlPlatform& sdl) {
     Platform platform = sdl.platform();
     KeyText key;
@@ -123,33 +115,4 @@ void echoKeys(SdlPlatform& sdl) {
     }
 }
 
-}  // namespace
-
 }  // namespace sormilot::bench
-
-int main(int argc, char** argv) {
-    using namespace sormilot;
-    const std::string mode = argc > 1 ? argv[1] : "poll";
-    const int key_count = argc > 2 ? std::atoi(argv[2]) : 1000;
-    try {
-        SdlPlatform sdl;
-        if (mode == "poll") {
-            bench::benchPolling(sdl, key_count);
-        } else if (mode == "keys") {
-            bench::echoKeys(sdl);
-        } else {
-            std::fprintf(stderr, "usage: sormilot_bench [poll [key count] | keys]\n");
-            return 2;
-        }
-    } catch (const DisplayError& error) {
-        std::fprintf(stderr, "sormilot_bench: %s\n", error.what());
-        return 1;
-    } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "sormilot_bench: %s\n", error.what());
-        return 1;
-    } catch (const QuitRequested&) {
-        std::fprintf(stderr, "sormilot_bench: the window was closed\n");
-        return 1;
-    }
-    return 0;
-}
