@@ -23,6 +23,11 @@ bool isExcludedPunctuation(const KeyText& key) {
     return key == "," || key == "." || key == ":" || key == ";";
 }
 
+// The top-ten file would read such a name back as a quoted field that swallows the lines after it.
+bool wouldLeadWithQuote(const std::string& name, const KeyText& key) {
+    return key == "\"" && name.find_first_not_of(' ') == std::string::npos;
+}
+
 void drawNameLine(Screen& screen, const std::string& name) {
     screen.setColour(14);
     screen.moveTo(4, 5);
@@ -44,7 +49,7 @@ void editName(std::string& name, const KeyText& key) {
             name.pop_back();
         }
     } else if (lessThan(" ", key) && lessThan(key, "\xA6")) {
-        if (!isExcludedPunctuation(key)) {
+        if (!isExcludedPunctuation(key) && !wouldLeadWithQuote(name, key)) {
             appendIfRoom(name, key);
         }
     } else if (key == " ") {

@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefghijklmnoQ"},
         NameCase{"FourPunctuationMarksNeverTaken", {",", "a", ".", ":", ";", "b"}, "ab"},
         NameCase{"OtherPunctuationTaken", {"!", "-", "'", "?", "~", "\x7f"}, "!-'?~\x7f"},
+        NameCase{"QuoteNeverFirstNonBlank", {"\"", " ", "\"", "a", "\""}, " a\""},
+        NameCase{"QuoteRefusedAgainOnceTheNameIsBlank", {"x", "\"", "\b", "\b", "\"", "y"}, "y"},
         NameCase{"BackspaceOnEmptyDoesNothing", {"\b", "\b", "x", "\b", "\b", "y"}, "y"},
         NameCase{"BlanksAnywhere", {" ", "a", " ", " "}, " a  "},
         NameCase{"ControlAndExtendedKeysIgnored",

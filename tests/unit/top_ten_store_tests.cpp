@@ -1,0 +1,200 @@
+#include "results/top_ten_store.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace sormilot {
+namespace {
+
+using namespace std::string_literals;
+
+// The given entries from place 1 on, the other places empty.
+TopTenList listOf(const std::vector<TopTenEntry>& entries) {
+    TopTenList list{};
+    std::copy(entries.begin(), entries.end(), list.begin());
+    return list;
+}
+
+// A list that reads well in a failure message.
+std::string describe(const TopTenList& list) {
+    std::string text;
+    for (const TopTenEntry& entry : list) {
+        text += std::to_string(static_cast<long>(entry.score)) + " '" + entry.name + "' | ";
+    }
+    return text;
+}
+
+struct InsertCase {
+    const char* what;
+    std::vector<TopTenEntry> before;
+    float result;
+    std::vector<TopTenEntry> after;
+    float rank;  // 7 stands for "kept": the rank the state had before
+};
+
+class InsertResult : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(InsertResult, PutsTheResultInItsPlace) {
+    const InsertCase& test = GetParam();
+    GameState state;
+    state.TopTen = listOf(test.before);
+    state.FinalPoints = test.result;
+    state.PlayerName = "New";
+    state.NewEntryRank = 7;
+    insertResult(state);
+    EXPECT_EQ(describe(state.TopTen), describe(listOf(test.after)));
+    EXPECT_EQ(state.NewEntryRank, test.rank);
+}
+
+const std::vector<TopTenEntry> kFiveScores = {
+    {30000, "A"}, {25000, "B"}, {20000, "C"}, {15000, "D"}, {10000, "E"}};
+const std::vector<TopTenEntry> kFullList = {{90000, "A"}, {80000, "B"}, {70000, "C"}, {60000, "D"},
+                                            {50000, "E"}, {40000, "F"}, {30000, "G"}, {20000, "H"},
+                                            {9000, "I"},  {5000, "J"}};
+const std::vector<TopTenEntry> kFullListWith5001 = {
+    {90000, "A"}, {80000, "B"}, {70000, "C"}, {60000, "D"}, {50000, "E"},
+    {40000, "F"}, {30000, "G"}, {20000, "H"}, {9000, "I"},  {5001, "New"}};
+const std::vector<TopTenEntry> kFullListWithBest = {
+    {100000, "New"}, {90000, "A"}, {80000, "B"}, {70000, "C"}, {60000, "D"},
+    {50000, "E"},    {40000, "F"}, {30000, "G"}, {20000, "H"}, {9000, "I"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertResult,
+    ::testing::Values(
+        InsertCase{"FirstResultOfAnEmptyList", {}, 17600, {{17600, "New"}}, 1},
+        InsertCase{
+            "EqualScoreGoesBelowTheOlder",
+            kFiveScores,
+            20000,
+            {{30000, "A"}, {25000, "B"}, {20000, "C"}, {20000, "New"}, {15000, "D"}, {10000, "E"}},
+            4},
+        InsertCase{
+            "EqualToTheFirstGoesSecond",
+            kFiveScores,
+            30000,
+            {{30000, "A"}, {30000, "New"}, {25000, "B"}, {20000, "C"}, {15000, "D"}, {10000, "E"}},
+            2},
+        InsertCase{"EqualToTheTenthStaysOut", kFullList, 5000, kFullList, 7},
+        InsertCase{"OneAboveTheTenthDropsIt", kFullList, 5001, kFullListWith5001, 10},
+        InsertCase{"BestOfAllDropsTheTenth", kFullList, 100000, kFullListWithBest, 1},
+        InsertCase{"ZeroNeverEntersAnEmptyList", {}, 0, {}, 7}),
+    [](const ::testing::TestParamInfo<InsertCase>& info) { return info.param.what; });
+
+// What memory holds before a load: place k has score 1000 k and the name "mk".
+TopTenList memoryList() {
+    TopTenList list{};
+    for (int place = 1; place <= 10; ++place) {
+        list[place - 1] = {1000.0f * place, "m" + std::to_string(place)};
+    }
+    return list;
+}
+
+// The memory list with the first places taken over from a file.
+TopTenList memoryListWith(const std::vector<TopTenEntry>& first_places) {
+    TopTenList list = memoryList();
+    std::copy(first_places.begin(), first_places.end(), list.begin());
+    return list;
+}
+
+struct LoadCase {
+    const char* what;
+    std::optional<std::string> file;  // no file at all when empty
+    TopTenList expected;
+};
+
+class LoadTopTen : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadTopTen, TakesOverWhatTheFileHolds) {
+    TempDirectory dir;
+    if (GetParam().file) {
+        dir.writeFile(kTopTenFileName, *GetParam().file);
+    }
+    TopTenList list = memoryList();
+    loadTopTen(dir.file(kTopTenFileName), list);
+    EXPECT_EQ(describe(list), describe(GetParam().expected));
+}
+
+std::string fullFile(const std::string& last_line_end) {
+    std::string bytes;
+    for (int place = 1; place <= 10; ++place) {
+        bytes += " " + std::to_string(11 - place) + " \r\nP" + std::to_string(place) + "\r\n";
+    }
+    return bytes.substr(0, bytes.size() - 2) + last_line_end;
+}
+
+TopTenList fullList() {
+    TopTenList list{};
+    for (int place = 1; place <= 10; ++place) {
+        list[place - 1] = {11.0f - place, "P" + std::to_string(place)};
+    }
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadTopTen,
+    ::testing::Values(LoadCase{"MissingFile", std::nullopt, memoryList()},
+                      LoadCase{"EmptyFile", "", memoryList()},
+                      LoadCase{"FullFile", fullFile("\r\n"), fullList()},
+                      LoadCase{"LastLineWithoutLineEnd", fullFile(""), fullList()},
+                      LoadCase{"SixLines", " 300 \r\nAa\r\n 200 \r\nBb\r\n 100 \r\nCc\r\n",
+                               memoryListWith({{300, "Aa"}, {200, "Bb"}, {100, "Cc"}})},
+                      LoadCase{"ScoreLineWithoutItsName", " 300 \r\nAa\r\n 200 \r\n",
+                               memoryListWith({{300, "Aa"}, {200, "m2"}})},
+                      LoadCase{"NumberLineOfLetters", "abc\r\nAa\r\n 200 \r\nBb\r\n",
+                               memoryListWith({{0, "Aa"}, {200, "Bb"}})},
+                      LoadCase{"NameWithBlanksAround", " 300 \r\n  Matti  \r\n",
+                               memoryListWith({{300, "Matti"}})},
+                      // The rest of the line after the comma is read as the next score.
+                      LoadCase{"NameWithAComma", " 300 \r\nMat,ti\r\n 50 \r\nBb\r\n",
+                               memoryListWith({{300, "Mat"}, {0, "50"}, {0, "m3"}})},
+                      LoadCase{"Byte26EndsTheFile", " 300 \r\nAa\r\n\x1a 200 \r\nBb\r\n",
+                               memoryListWith({{300, "Aa"}})},
+                      LoadCase{"QuotedName", " 300 \r\n\"Aa\"\r\n 200 \r\nBb\r\n",
+                               memoryListWith({{300, "Aa"}, {200, "Bb"}})},
+                      LoadCase{"UnmatchedQuoteTakesTheRestOfTheFile",
+                               " 300 \r\n\"Aa\r\n 200 \r\nBb\r\n",
+                               memoryListWith({{300, "Aa\r\n 200 \r\nBb\r\n"}})},
+                      LoadCase{"ScoreBeyondTheFloatRange", " 300 \r\nAa\r\n 1E+39 \r\nBb\r\n",
+                               memoryListWith({{300, "Aa"}})}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.what; });
+
+TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
+    TempDirectory dir;
+    dir.writeFile(kTopTenFileName,
+                  "an older and much longer file than the new one\r\n"s + std::string(200, 'x'));
+    saveTopTen(dir.file(kTopTenFileName),
+               listOf({{28900, "Matti"}, {-1500, "  two blanks  "}, {0.5f, "\x84\x94"}}));
+    std::string expected = " 28900 \r\nMatti\r\n-1500 \r\n  two blanks  \r\n .5 \r\n\x84\x94\r\n";
+    for (int place = 4; place <= 10; ++place) {
+        expected += " 0 \r\n\r\n";
+    }
+    EXPECT_EQ(dir.readFile(kTopTenFileName), expected);
+}
+
+TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
+    TempDirectory dir;
+    saveTopTen(dir.file(kTopTenFileName), TopTenList{});
+    std::string expected;
+    for (int place = 1; place <= 10; ++place) {
+        expected += " 0 \r\n\r\n";
+    }
+    EXPECT_EQ(dir.readFile(kTopTenFileName), expected);
+    EXPECT_EQ(expected.size(), 70u);
+}
+
+TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
+    TempDirectory dir;
+    const TopTenList saved = listOf({{9999999, "Seven digits"}, {17600, "Matti"}, {1, "x\"y"}});
+    saveTopTen(dir.file(kTopTenFileName), saved);
+    TopTenList loaded = memoryList();
+    loadTopTen(dir.file(kTopTenFileName), loaded);
+    EXPECT_EQ(describe(loaded), describe(saved));
+}
+
+}  // namespace
+}  // namespace sormilot
