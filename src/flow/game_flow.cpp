@@ -3,6 +3,7 @@
 #include "flow/instruction_screen.h"
 #include "flow/intro_screen.h"
 #include "flow/name_entry.h"
+#include "typing/test_run.h"
 
 namespace sormilot {
 
@@ -22,6 +23,7 @@ void RunGame(Platform& platform, GameState& state) {
     ShowIntroScreen(platform);
     EnterPlayerName(platform, state);
     ShowInstructionScreen(platform, state);
+    RunTest(platform, state);
 }
 
 }  // namespace sormilot

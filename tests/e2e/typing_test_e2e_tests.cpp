@@ -1,0 +1,108 @@
+#include <chrono>
+#include <string>
+
+#include "game_window.h"
+#include "keyboard_probe.h"
+#include "platform/cp437.h"
+#include "x_session_test.h"
+
+namespace sormilot::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGreen = 10;
+constexpr int kBarRow_px = 410;
+constexpr int kBarLeft_px = 51;
+
+// The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
+bool barShows(const Framebuffer& picture, int correct_keys) {
+    const int right_px = kBarLeft_px + 3 * correct_keys;
+    return picture.at(right_px, kBarRow_px) == kGreen &&
+           picture.at(right_px + 1, kBarRow_px) != kGreen;
+}
+
+// Plays the intro, the name and the instructions, and returns when the space that starts the
+// test was struck.
+Clock::time_point reachTheTest(GameWindow& game) {
+    EXPECT_TRUE(game.waitForText(28, 65, "by: ronko", kGreen));
+    game.key("x");
+    EXPECT_TRUE(game.waitForText(4, 5, "_", 12));
+    game.type("Testaaja");
+    game.key("Return");
+    EXPECT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kGreen));
+    game.key("space");
+    return Clock::now();
+}
+
+// Waits for the ring of the target that follows `correct_keys` correct keys.
+std::optional<int> nextTarget(GameWindow& game, int correct_keys) {
+    std::optional<int> key;
+    const bool shown =
+        game.waitUntil("target " + std::to_string(correct_keys + 1), [&](const Screenshot& screen) {
+            key = ringedHomeKey(screen.pixels());
+            return key && barShows(screen.pixels(), correct_keys);
+        });
+    EXPECT_TRUE(shown);
+    return shown ? key : std::nullopt;
+}
+
+using TypingTest = XSessionTest;
+
+TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterEndsTheProgram) {
+    GameWindow game(session());
+    reachTheTest(game);
+    ASSERT_TRUE(game.waitForText(15, 20, "Valmiina...", kGreen));
+    ASSERT_TRUE(game.waitForText(2, 65, "Aikaa kulunut:", kGreen));
+
+    for (int correct = 0; correct < 100; ++correct) {
+        const std::optional<int> key = nextTarget(game, correct);
+        ASSERT_TRUE(key.has_value());
+        const std::string name = keyNameOfHomeKey(*key);
+        if (correct == 7 || correct == 61) {
+            game.key(*key == 1 ? "s" : "a");  // a wrong letter first
+        }
+        if (correct == 33) {
+            game.key("Left");
+        }
+        if (correct == 50) {
+            game.key("adiaeresis");  // ä is wrong whichever key is asked for
+        }
+        game.key(correct % 3 == 0 ? "shift+" + name : name);
+    }
+    ASSERT_TRUE(
+        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kGreen));
+    const auto end = game.screenshot();
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->reads(15, 20, "           ", kGreen)) << "the pause caption was erased";
+    EXPECT_TRUE(barShows(end->pixels(), 99));
+    EXPECT_EQ(end->grid().code(3, 71), '0') << "a test this fast takes less than a minute";
+
+    // Only Enter leaves the end message.
+    game.key("Escape a space");
+    EXPECT_FALSE(game.waitForExit(300ms).has_value()) << "a key other than Enter ended it";
+    game.key("Return");
+    EXPECT_TRUE(game.exitsWith(0));
+}
+
+TEST_F(TypingTest, EscAbandonsTheTestAtOnceAfterTheTwoSecondPause) {
+    GameWindow game(session());
+    const Clock::time_point started = reachTheTest(game);
+    std::optional<int> key = nextTarget(game, 0);
+    ASSERT_TRUE(key.has_value());
+    const auto paused = Clock::now() - started;
+    EXPECT_GE(paused, 1900ms) << "the pause before the first target is over 2 s";
+    EXPECT_LT(paused, 4000ms);
+
+    for (int correct = 1; correct <= 5; ++correct) {
+        game.key(keyNameOfHomeKey(*key));
+        key = nextTarget(game, correct);
+        ASSERT_TRUE(key.has_value());
+    }
+    game.key("Escape");
+    EXPECT_TRUE(game.exitsWith(0, 2000ms));
+}
+
+}  // namespace
+}  // namespace sormilot::e2e
