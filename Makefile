@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`. The rest are their helpers.
 
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# At most four jobs: more only slow the timing-sensitive tests on a small machine.
+JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ "$$n" -gt 4 ] && n=4; echo $$n)
 BUILD_DIR := build
 CMAKE := cmake
 CTEST := ctest --output-on-failure --no-tests=error

@@ -3,6 +3,11 @@
 #include "flow/instruction_screen.h"
 #include "flow/intro_screen.h"
 #include "flow/name_entry.h"
+#include "flow/new_game_reset.h"
+#include "results/details_screen.h"
+#include "results/results_screen.h"
+#include "results/top_ten_menu.h"
+#include "results/top_ten_store.h"
 #include "typing/test_run.h"
 
 namespace sormilot {
@@ -16,14 +21,34 @@ void startUp(Platform& platform, GameState& state) {
     platform.screen.setColour(10);
 }
 
+// The results, the top-ten update and the menu; a visit to the details screen comes back here
+// with BackFromDetails set, so the list is only saved again.
+MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
+    for (;;) {
+        ShowResults(platform, state);
+        UpdateTopTen(platform, state);
+        const MenuChoice choice = ShowListAndMenu(platform, state);
+        if (choice != MenuChoice::Details) {
+            return choice;
+        }
+        ShowDetails(platform, state);
+    }
+}
+
 }  // namespace
 
 void RunGame(Platform& platform, GameState& state) {
     startUp(platform, state);
     ShowIntroScreen(platform);
-    EnterPlayerName(platform, state);
-    ShowInstructionScreen(platform, state);
-    RunTest(platform, state);
+    for (;;) {
+        EnterPlayerName(platform, state);
+        ShowInstructionScreen(platform, state);
+        RunTest(platform, state);
+        if (showResultsUntilChoice(platform, state) == MenuChoice::Quit) {
+            return;
+        }
+        ResetForNewGame(state);
+    }
 }
 
 }  // namespace sormilot

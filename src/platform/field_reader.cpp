@@ -126,7 +126,7 @@ std::optional<DecimalPrefix> decimalPrefix(const std::string& field) {
             exponent = std::min<long>(exponent * 10 + (field[end] - '0'), kExponentLimit);
         }
         if (end > exponent_digits) {
-            prefix.text += "e" + field.substr(at + 1, end - at - 1);
+            prefix.text.append("e").append(field, at + 1, end - at - 1);
             prefix.order += negative ? -exponent : exponent;
         }
     }

@@ -54,24 +54,26 @@ Decimal roundedDecimal(float magnitude) {
 
 std::string fixedForm(const Decimal& number) {
     const int count = static_cast<int>(number.digits.size());
+    std::string body;
     if (number.point >= count) {
-        return number.digits + std::string(number.point - count, '0');
+        body.append(number.digits).append(number.point - count, '0');
+    } else if (number.point > 0) {
+        body.append(number.digits, 0, number.point).append(".").append(number.digits, number.point);
+    } else {
+        body.append(".").append(-number.point, '0').append(number.digits);
     }
-    if (number.point > 0) {
-        return number.digits.substr(0, number.point) + "." + number.digits.substr(number.point);
-    }
-    return "." + std::string(-number.point, '0') + number.digits;
+    return body;
 }
 
 std::string exponentForm(const Decimal& number) {
     std::string body = number.digits.substr(0, 1);
     if (number.digits.size() > 1) {
-        body += "." + number.digits.substr(1);
+        body.append(".").append(number.digits, 1);
     }
     const int exponent = number.point - 1;
     char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return body + tail;
+    return body.append(tail);
 }
 
 }  // namespace
@@ -85,7 +87,8 @@ std::string NumberText(float value) {
             number.point <= kSignificantDigits && count - number.point <= kSignificantDigits;
         body = fixed ? fixedForm(number) : exponentForm(number);
     }
-    return (value < 0 ? "-" : " ") + body + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    return text.append(body).append(" ");
 }
 
 }  // namespace sormilot

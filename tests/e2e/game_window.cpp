@@ -15,7 +15,8 @@ constexpr auto kPollInterval = 10ms;
 
 GameWindow::GameWindow(XSession& session, const Options& options) : session_(session) {
     ProcessOptions start;
-    start.argv = {options.binary.string()};
+    // Absolute, as the program starts in its own working directory.
+    start.argv = {std::filesystem::absolute(options.binary).string()};
     start.working_directory = directory_.path();
     start.environment = session.environment();
     start.stdout_path = logs_.path() / "stdout";
@@ -110,6 +111,23 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     return waitUntil(
         what, [&](const Screenshot& screen) { return screen.reads(row, col, text, colour); },
         timeout);
+}
+
+::testing::AssertionResult GameWindow::waitForIntro() {
+    return waitForText(28, 65, "by: ronko", 10);
+}
+
+::testing::AssertionResult GameWindow::typeNameAfterIntro(std::string_view ascii_name) {
+    if (auto intro = waitForIntro(); !intro) {
+        return intro;
+    }
+    key("Return");
+    type(ascii_name);
+    const int cursor_col = 5 + static_cast<int>(ascii_name.size());
+    return waitUntil(
+        "the name " + std::string(ascii_name) + " typed", [&](const Screenshot& screen) {
+            return screen.reads(4, 5, ascii_name, 14) && screen.reads(4, cursor_col, "_", 12);
+        });
 }
 
 std::optional<ExitStatus> GameWindow::waitForExit(std::chrono::milliseconds timeout) {

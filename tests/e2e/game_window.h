@@ -52,6 +52,11 @@ class GameWindow {
     ::testing::AssertionResult waitForText(int row, int col, std::string_view text, int colour,
                                            std::chrono::milliseconds timeout = kScreenTimeout);
 
+    // The intro is up with its last line, the credit, drawn.
+    ::testing::AssertionResult waitForIntro();
+    // From the intro: a key to leave it, then the name typed (not yet accepted) and on show.
+    ::testing::AssertionResult typeNameAfterIntro(std::string_view ascii_name);
+
     void type(std::string_view utf8_text) { session_.type(utf8_text); }
     void key(std::string_view key_names) { session_.key(key_names); }
     void requestClose() { session_.requestClose(window_); }

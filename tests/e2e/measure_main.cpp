@@ -59,15 +59,15 @@ void report(const char* what, std::vector<double> delays_ms) {
                 delays_ms[delays_ms.size() / 2], delays_ms.back());
 }
 
-int measure() {
+int measure(const GameWindow::Options& options) {
     std::string why_not;
     auto session = XSession::start(why_not);
     if (!session) {
         std::fprintf(stderr, "no X server: %s\n", why_not.c_str());
         return 1;
     }
-    GameWindow game(*session);
-    if (!game.waitForText(28, 65, "by: ronko", 10)) {
+    GameWindow game(*session, options);
+    if (!game.waitForIntro()) {
         std::fprintf(stderr, "the intro did not appear\n");
         return 1;
     }
@@ -116,6 +116,16 @@ int measure() {
 }  // namespace
 }  // namespace sormilot::e2e
 
-int main() {
-    return sormilot::e2e::measure();
+// Measures the binary it was built with, or the one named as the argument.
+int main(int argc, char** argv) {
+    sormilot::e2e::GameWindow::Options options;
+    if (argc > 1) {
+        options.binary = argv[1];
+    }
+    try {
+        return sormilot::e2e::measure(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }

@@ -82,7 +82,7 @@ using StartScreens = XSessionTest;
 
 TEST_F(StartScreens, IntroFillsTheFullScreenWindowWithTheGreetingInLightGreen) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
+    ASSERT_TRUE(game.waitForIntro());
     const auto screen = game.screenshot();
     ASSERT_NE(screen, nullptr);
     expectLines(*screen, kIntroLines, 10);
@@ -94,7 +94,7 @@ TEST_F(StartScreens, IntroFillsTheFullScreenWindowWithTheGreetingInLightGreen) {
 
 TEST_F(StartScreens, NameEntryFollowsItsKeyRulesOnTheFinnishLayout) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
+    ASSERT_TRUE(game.waitForIntro());
     // An extended key ends the intro and is not carried into the name.
     game.key("Down");
     ASSERT_TRUE(game.waitForText(1, 1, kPrompt, 10));

@@ -50,7 +50,7 @@ std::optional<int> nextTarget(GameWindow& game, int correct_keys) {
 
 using TypingTest = XSessionTest;
 
-TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterEndsTheProgram) {
+TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterLeadsToTheResults) {
     GameWindow game(session());
     reachTheTest(game);
     ASSERT_TRUE(game.waitForText(15, 20, "Valmiina...", kGreen));
@@ -83,6 +83,8 @@ TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterEndsTheProgram) {
     game.key("Escape a space");
     EXPECT_FALSE(game.waitForExit(300ms).has_value()) << "a key other than Enter ended it";
     game.key("Return");
+    EXPECT_TRUE(game.waitForText(6, 4, "Lopulliset pisteet", 14));
+    game.key("Escape Escape");
     EXPECT_TRUE(game.exitsWith(0));
 }
 
@@ -101,7 +103,9 @@ TEST_F(TypingTest, EscAbandonsTheTestAtOnceAfterTheTwoSecondPause) {
         ASSERT_TRUE(key.has_value());
     }
     game.key("Escape");
-    EXPECT_TRUE(game.exitsWith(0, 2000ms));
+    EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  5 "_cp437, kGreen, 2000ms));
+    game.key("Escape Escape");
+    EXPECT_TRUE(game.exitsWith(0));
 }
 
 }  // namespace

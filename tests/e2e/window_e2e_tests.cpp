@@ -18,10 +18,7 @@ using RealWindow = XSessionTest;
 
 TEST_F(RealWindow, CloseButtonEndsTheProgramWithStatusZero) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
-    game.key("Return");
-    game.type("Matti");
-    ASSERT_TRUE(game.waitForText(4, 5, "Matti", 14));
+    ASSERT_TRUE(game.typeNameAfterIntro("Matti"));
     // A window manager closes a window by this request, which the window has to announce.
     EXPECT_TRUE(session().acceptsCloseRequests(game.window()));
     game.requestClose();
@@ -30,10 +27,7 @@ TEST_F(RealWindow, CloseButtonEndsTheProgramWithStatusZero) {
 
 TEST_F(RealWindow, AltEnterSwitchesTheWindowWithoutReachingTheGame) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
-    game.key("Return");
-    game.type("Matti");
-    ASSERT_TRUE(game.waitForText(4, 5, "Matti", 14));
+    ASSERT_TRUE(game.typeNameAfterIntro("Matti"));
     // Were that Enter passed on, the name entry would end and the instructions show.
     for (const char* more : {"x", "y"}) {
         game.key("alt+Return");
@@ -51,7 +45,7 @@ TEST_F(RealWindow, AltEnterSwitchesTheWindowWithoutReachingTheGame) {
 TEST_F(RealWindow, TerminationSignalsEndTheProgramWithStatusZero) {
     for (const int signal_number : {SIGTERM, SIGINT}) {
         GameWindow game(session());
-        ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
+        ASSERT_TRUE(game.waitForIntro());
         game.process().sendSignal(signal_number);
         EXPECT_TRUE(game.exitsWith(0, kPromptly)) << strsignal(signal_number);
     }
@@ -59,7 +53,7 @@ TEST_F(RealWindow, TerminationSignalsEndTheProgramWithStatusZero) {
 
 TEST_F(RealWindow, WaitingAtTheIntroCostsLittleProcessorTime) {
     GameWindow game(session());
-    ASSERT_TRUE(game.waitForText(28, 65, "by: ronko", 10));
+    ASSERT_TRUE(game.waitForIntro());
     const double start_s = cpuSeconds(game.process().pid());
     const auto measured = 3s;
     std::this_thread::sleep_for(measured);

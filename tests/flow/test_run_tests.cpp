@@ -501,25 +501,5 @@ TEST(TestRun, NoTargetFollowsItselfWithinATestNorAcrossTests) {
     }
 }
 
-TEST(TestRun, TheGameGoesFromTheInstructionsIntoTheTestAndEndsAfterIt) {
-    for (const bool abort : {false, true}) {
-        SCOPED_TRACE(abort ? "aborted" : "completed");
-        Bench bench(36000.0, [&](const SeenTarget& seen) {
-            Answer answer;
-            if (abort && seen.correct_so_far == 10) {
-                answer.keys_before = {keys::plain(keys::kEsc)};
-                answer.strike_letter = false;
-            }
-            return answer;
-        });
-        bench.headless.keyboard().typeText("xMatti\rx");
-        Platform platform = bench.headless.platform();
-        RunGame(platform, bench.state);
-        EXPECT_EQ(bench.state.PlayerName, "Matti");
-        EXPECT_EQ(bench.state.CorrectCount, abort ? 10 : 100);
-        EXPECT_EQ(RingedKeyPlayer::endMessageShown(bench.framebuffer()), !abort);
-    }
-}
-
 }  // namespace
 }  // namespace sormilot

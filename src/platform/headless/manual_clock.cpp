@@ -6,8 +6,8 @@ namespace sormilot {
 
 float ManualClock::read() {
     ++reads_;
-    const float reading = static_cast<float>(now_s_);
-    now_s_ = wrapped(now_s_ + step_s_);
+    const float reading = static_cast<float>(now());
+    time_s_ += step_s_;
     return reading;
 }
 

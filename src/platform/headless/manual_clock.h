@@ -5,24 +5,28 @@
 namespace sormilot {
 
 // A clock that moves only when told: by a fixed step after every read, or set outright.
-// Like the real one it starts again at 0 when it passes midnight.
+// Time runs on without a break, but like the real clock the readings start again at 0 at
+// midnight.
 class ManualClock final : public Clock {
   public:
     explicit ManualClock(double start_s = 36000.0, double step_s = 0.0)
-        : now_s_(start_s), step_s_(step_s) {}
+        : time_s_(start_s), step_s_(step_s) {}
 
     float read() override;
 
-    void set(double now_s) { now_s_ = wrapped(now_s); }
-    void advance(double seconds) { now_s_ = wrapped(now_s_ + seconds); }
+    void set(double time_s) { time_s_ = time_s; }
+    void advance(double seconds) { time_s_ += seconds; }
     void setStep(double step_s) { step_s_ = step_s; }
-    double now() const { return now_s_; }
+    // The time of day that the next read gives.
+    double now() const { return wrapped(time_s_); }
+    // Seconds on the unbroken time line, past midnight too.
+    double time() const { return time_s_; }
     long reads() const { return reads_; }
 
   private:
     static double wrapped(double seconds);
 
-    double now_s_;
+    double time_s_;
     double step_s_;
     long reads_ = 0;
 };

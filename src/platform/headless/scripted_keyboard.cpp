@@ -14,7 +14,7 @@ KeyText ScriptedKeyboard::poll() {
         return {};
     }
     ScriptedKey& next = script_.front();
-    if (next.due_s && clock_.now() < *next.due_s) {
+    if (next.due_s && clock_.time() < *next.due_s) {
         clock_.set(*next.due_s);
         return {};
     }

@@ -16,8 +16,9 @@ class ScriptEnded : public std::runtime_error {
     ScriptEnded() : std::runtime_error("the key script ran out while the program waited") {}
 };
 
-// Keys from a test script, each optionally due at a clock time. A key that is not yet due
-// makes the poll move the clock to its time, as if the program had waited for it.
+// Keys from a test script, each optionally due at a time on the clock's unbroken time line.
+// A key that is not yet due makes the poll move the clock to its time, as if the program had
+// waited for it.
 class ScriptedKeyboard final : public Keyboard {
   public:
     // Asked for more keys whenever the script is empty; returns false when it has no more.
