@@ -11,4 +11,15 @@ inline constexpr std::array<std::uint32_t, 16> kPaletteRgb = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The palette indices that the screens name.
+namespace colours {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightRed = 12;
+inline constexpr int kYellow = 14;
+}  // namespace colours
+
 }  // namespace sormilot

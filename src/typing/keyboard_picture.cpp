@@ -1,15 +1,14 @@
 #include "typing/keyboard_picture.h"
 
+#include "platform/palette.h"
+
 namespace sormilot {
 
 namespace {
 
+using namespace colours;
+
 constexpr int kLabelCol = 15;
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
 
 struct VerticalLines {
     int x_offset_px;  // the line i stands at x = 32i + offset

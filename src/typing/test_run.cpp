@@ -3,16 +3,18 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "typing/keyboard_picture.h"
 
 namespace sormilot {
 
 namespace {
 
+using namespace colours;
+
 constexpr double kPause_s = 2.0;
 constexpr float kKeysPerTest = 100;
 constexpr double kFullSpeed_s = 200.0;
-constexpr int kLightGreen = 10;
 constexpr int kPauseRow = 15;
 constexpr int kPauseCol = 20;
 constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;

@@ -4,34 +4,36 @@
 #include "game_window.h"
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
+using namespace colours;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kGreen = 10;
 constexpr int kBarRow_px = 410;
 constexpr int kBarLeft_px = 51;
 
 // The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
 bool barShows(const Framebuffer& picture, int correct_keys) {
     const int right_px = kBarLeft_px + 3 * correct_keys;
-    return picture.at(right_px, kBarRow_px) == kGreen &&
-           picture.at(right_px + 1, kBarRow_px) != kGreen;
+    return picture.at(right_px, kBarRow_px) == kLightGreen &&
+           picture.at(right_px + 1, kBarRow_px) != kLightGreen;
 }
 
 // Plays the intro, the name and the instructions, and returns when the space that starts the
 // test was struck.
 Clock::time_point reachTheTest(GameWindow& game) {
-    EXPECT_TRUE(game.waitForText(28, 65, "by: ronko", kGreen));
+    EXPECT_TRUE(game.waitForText(28, 65, "by: ronko", kLightGreen));
     game.key("x");
     EXPECT_TRUE(game.waitForText(4, 5, "_", 12));
     game.type("Testaaja");
     game.key("Return");
-    EXPECT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kGreen));
+    EXPECT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kLightGreen));
     game.key("space");
     return Clock::now();
 }
@@ -53,8 +55,8 @@ using TypingTest = XSessionTest;
 TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterLeadsToTheResults) {
     GameWindow game(session());
     reachTheTest(game);
-    ASSERT_TRUE(game.waitForText(15, 20, "Valmiina...", kGreen));
-    ASSERT_TRUE(game.waitForText(2, 65, "Aikaa kulunut:", kGreen));
+    ASSERT_TRUE(game.waitForText(15, 20, "Valmiina...", kLightGreen));
+    ASSERT_TRUE(game.waitForText(2, 65, "Aikaa kulunut:", kLightGreen));
 
     for (int correct = 0; correct < 100; ++correct) {
         const std::optional<int> key = nextTarget(game, correct);
@@ -72,10 +74,10 @@ TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterLeadsToTheResults) 
         game.key(correct % 3 == 0 ? "shift+" + name : name);
     }
     ASSERT_TRUE(
-        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kGreen));
+        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
     const auto end = game.screenshot();
     ASSERT_NE(end, nullptr);
-    EXPECT_TRUE(end->reads(15, 20, "           ", kGreen)) << "the pause caption was erased";
+    EXPECT_TRUE(end->reads(15, 20, "           ", kLightGreen)) << "the pause caption was erased";
     EXPECT_TRUE(barShows(end->pixels(), 99));
     EXPECT_EQ(end->grid().code(3, 71), '0') << "a test this fast takes less than a minute";
 
@@ -103,7 +105,7 @@ TEST_F(TypingTest, EscAbandonsTheTestAtOnceAfterTheTwoSecondPause) {
         ASSERT_TRUE(key.has_value());
     }
     game.key("Escape");
-    EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  5 "_cp437, kGreen, 2000ms));
+    EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  5 "_cp437, kLightGreen, 2000ms));
     game.key("Escape Escape");
     EXPECT_TRUE(game.exitsWith(0));
 }

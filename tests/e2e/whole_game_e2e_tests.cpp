@@ -6,16 +6,16 @@
 #include "game_window.h"
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
+using namespace colours;
+
 using namespace std::chrono_literals;
 
-constexpr int kGreen = 10;
-constexpr int kYellow = 14;
-constexpr int kLightRed = 12;
 constexpr char kTopTenFile[] = "sormilot.top";
 
 std::string emptyPairs(int count) {
@@ -41,14 +41,14 @@ void startGame(GameWindow& game, std::string_view name, int erase) {
                screen.reads(4, 5 + static_cast<int>(name.size()), "_", kLightRed);
     }));
     game.key("Return");
-    ASSERT_TRUE(game.waitForText(28, 19, "Onnea testiin!!!", kGreen));
+    ASSERT_TRUE(game.waitForText(28, 19, "Onnea testiin!!!", kLightGreen));
     game.key("space");
 }
 
 // The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
 bool barShows(const Framebuffer& picture, int correct_keys) {
     const int right_px = 51 + 3 * correct_keys;
-    return picture.at(right_px, 410) == kGreen && picture.at(right_px + 1, 410) != kGreen;
+    return picture.at(right_px, 410) == kLightGreen && picture.at(right_px + 1, 410) != kLightGreen;
 }
 
 // Strikes the ringed keys until `correct_keys` are in, one wrong letter among them.
@@ -77,7 +77,7 @@ Results waitForMenu(GameWindow& game, int line) {
     Results results;
     EXPECT_TRUE(
         game.waitUntil("the menu with line " + std::to_string(line), [&](const Screenshot& screen) {
-            if (!screen.reads(23, 5, "Valitse:", kGreen) ||
+            if (!screen.reads(23, 5, "Valitse:", kLightGreen) ||
                 !screen.reads(23 + line, 2, std::to_string(line), kYellow) ||
                 !screen.reads(11, 30, " Top Ten:", kYellow)) {
                 return false;
@@ -122,7 +122,7 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     startGame(game, "Matti", 0);
     strikeRingedKeys(game, 100);
     ASSERT_TRUE(
-        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kGreen));
+        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
     game.key("Return");
 
     const Results first = waitForMenu(game, 1);
@@ -132,7 +132,7 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     expectFlickerAtLowCost(game, 12);
 
     game.key("Return");
-    ASSERT_TRUE(game.waitForText(1, 1, "Näppäilyjä yhteensä: 100"_cp437, kGreen));
+    ASSERT_TRUE(game.waitForText(1, 1, "Näppäilyjä yhteensä: 100"_cp437, kLightGreen));
     game.key("Escape");
     const Results again = waitForMenu(game, 1);
     EXPECT_EQ(again.screen_text, first.screen_text);
@@ -143,7 +143,7 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     startGame(game, "Liisa", 5);
     strikeRingedKeys(game, 100);
     ASSERT_TRUE(
-        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kGreen));
+        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
     game.key("Return");
 
     const Results second = waitForMenu(game, 2);

@@ -13,10 +13,13 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
+#include "platform/palette.h"
 #include "support/ringed_key_player.h"
 
 namespace sormilot {
 namespace {
+
+using namespace colours;
 
 using support::Answer;
 using support::LetterCase;
@@ -28,7 +31,6 @@ using support::SeenTarget;
 constexpr double kStep_s = 1.0 / 256;
 // A reaction time may be longer than the player's delay by the few clock reads between.
 constexpr double kReadSlack_s = 16 * kStep_s;
-constexpr int kGreen = 10;
 
 // Gives the values it was given, to choose the targets of a test.
 class ScriptedRandom final : public Random {
@@ -319,8 +321,8 @@ class WatchingClock final : public Clock {
         const float reading = clock_.read();
         const Framebuffer& fb = screen_.framebuffer();
         reads.push_back({reading, RingedKeyPlayer::read(fb),
-                         support::readsAt(fb, 15, 20, "Valmiina...", kGreen),
-                         fb.at(50, 410) == kGreen, state_.CorrectCount, state_.TotalTimeSum,
+                         support::readsAt(fb, 15, 20, "Valmiina...", kLightGreen),
+                         fb.at(50, 410) == kLightGreen, state_.CorrectCount, state_.TotalTimeSum,
                          state_.TargetShownTime, state_.HitTime});
         return reading;
     }
@@ -409,7 +411,7 @@ TEST(TestRun, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
         });
         EXPECT_EQ(bench.run(), TestOutcome::Aborted);
         EXPECT_EQ(bench.elapsedShown(), c.shown);
-        EXPECT_TRUE(TextGrid(bench.framebuffer()).reads(3, 70, c.shown, kGreen));
+        EXPECT_TRUE(TextGrid(bench.framebuffer()).reads(3, 70, c.shown, kLightGreen));
     }
 }
 

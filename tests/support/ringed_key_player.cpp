@@ -5,14 +5,15 @@
 
 #include "platform/cp437.h"
 #include "platform/font.h"
+#include "platform/palette.h"
 
 namespace sormilot::support {
 
 namespace {
 
+using namespace colours;
+
 constexpr std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
 // What a person looks at: the top of the yellow band, below the home row's upper grid line.
 constexpr int kBandRow_px = 90;
 constexpr int kKeyboardLeft_px = 96;

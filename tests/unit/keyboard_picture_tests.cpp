@@ -9,17 +9,17 @@
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/headless/text_grid.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 namespace {
 
+using namespace colours;
+
 // One flag per pixel of the screen.
 using PixelSet = std::vector<bool>;
 
-constexpr int kBlue = 1;
-constexpr int kGreen = 10;
 constexpr int kRed = 12;
-constexpr int kYellow = 14;
 
 struct Line {
     int x1, y1, x2, y2;
@@ -111,7 +111,7 @@ void expectHomeKey(const Framebuffer& fb, int target_key, bool ringed) {
             if (in_band) {
                 expected = ringed ? kYellow : 0;
             } else if (in_letter) {
-                expected = ringed ? kYellow : kGreen;
+                expected = ringed ? kYellow : kLightGreen;
             }
             if (fb.at(x, y) != expected) {
                 FAIL() << "key " << target_key << " at " << x << "," << y << " has colour "
@@ -146,8 +146,8 @@ void expectLabels(const Framebuffer& fb) {
         EXPECT_EQ(grid.code(9, col), static_cast<std::uint8_t>(bottom[i])) << col;
         EXPECT_EQ(grid.colour(9, col), kBlue) << col;
     }
-    EXPECT_TRUE(grid.reads(2, 65, "Aikaa kulunut:", kGreen));
-    EXPECT_TRUE(grid.reads(24, 10, "Testin edistyminen:", kGreen));
+    EXPECT_TRUE(grid.reads(2, 65, "Aikaa kulunut:", kLightGreen));
+    EXPECT_TRUE(grid.reads(24, 10, "Testin edistyminen:", kLightGreen));
 }
 
 bool samePicture(const Screen& a, const Screen& b) {
@@ -173,7 +173,7 @@ TEST(KeyboardPicture, DrawTestScreenShowsTheWholePictureWithNoKeyRinged) {
     for (const Line& l : frameLines()) {
         for (int x = l.x1; x <= l.x2; ++x) {
             for (int y = l.y1; y <= l.y2; ++y) {
-                ASSERT_EQ(fb.at(x, y), kGreen) << "progress frame " << x << "," << y;
+                ASSERT_EQ(fb.at(x, y), kLightGreen) << "progress frame " << x << "," << y;
             }
         }
     }
