@@ -14,7 +14,6 @@
 namespace sormilot {
 namespace {
 
-
 TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
     TempDirectory dir;
     const auto marker = dir.file("child-locked");
