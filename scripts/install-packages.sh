@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test
+# Usage: scripts/install-packages.sh run|test|bench
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
@@ -9,8 +9,9 @@ test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|bench" >&2
         exit 2
         ;;
 esac
