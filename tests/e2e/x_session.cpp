@@ -197,6 +197,8 @@ void XSession::runXdotool(std::vector<std::string> arguments) {
     options.argv = {"xdotool"};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.environment = environment();
+    // xdotool decodes the text it types by the locale, which a bare CI shell may leave unset.
+    options.environment["LC_ALL"] = "C.UTF-8";
     options.stderr_path = logs_->path() / "xdotool.log";
     const auto status = runToEnd(options, 30s);
     if (!status.exitedWith(0)) {
