@@ -67,6 +67,14 @@ void strikeRingedKeys(GameWindow& game, int correct_keys) {
     }
 }
 
+// A whole 100-key test, then Enter at its end message.
+void playCompleteTest(GameWindow& game) {
+    strikeRingedKeys(game, 100);
+    ASSERT_TRUE(
+        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
+    game.key("Return");
+}
+
 struct Results {
     std::string final_points;  // as shown, with its sign blank and trailing blank
     std::string screen_text;
@@ -120,10 +128,7 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     ASSERT_TRUE(game.waitForIntro());
     game.key("x");
     startGame(game, "Matti", 0);
-    strikeRingedKeys(game, 100);
-    ASSERT_TRUE(
-        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
-    game.key("Return");
+    ASSERT_NO_FATAL_FAILURE(playCompleteTest(game));
 
     const Results first = waitForMenu(game, 1);
     const std::string first_file = first.final_points + "\r\nMatti\r\n" + emptyPairs(9);
@@ -141,10 +146,7 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
     game.key("Down Return");
     ASSERT_TRUE(game.waitForText(4, 5, "Matti", kYellow));
     startGame(game, "Liisa", 5);
-    strikeRingedKeys(game, 100);
-    ASSERT_TRUE(
-        game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
-    game.key("Return");
+    ASSERT_NO_FATAL_FAILURE(playCompleteTest(game));
 
     const Results second = waitForMenu(game, 2);
     const std::string liisa = second.final_points + "\r\nLiisa\r\n";
