@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/frame_presenter.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
