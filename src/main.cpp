@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "flow/game_flow.h"
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/quit.h"
 #include "platform/sdl/sdl_platform.h"
 
