@@ -63,3 +63,7 @@ deb: desktop-build
 	rm -f $(BUILD_DIR)/release/package/sormilot_*.deb
 	cd $(BUILD_DIR)/release && cpack -G DEB
 	cp $(BUILD_DIR)/release/package/sormilot_*.deb .
+
+# Renders docs/screenshots/*.png again from a scripted game; commit them when they change.
+screenshots: desktop-build
+	$(BUILD_DIR)/release/screenshots docs/screenshots

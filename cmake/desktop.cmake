@@ -52,3 +52,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
+
+# `make screenshots` renders the README's pictures with this; a test checks they still match.
+add_executable(screenshots tools/screenshots/screenshots.cpp)
+target_link_libraries(screenshots PRIVATE sormilot_png)
