@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "flow/command_line.h"
 #include "flow/game_flow.h"
-#include "flow/game_state.h"
+#include "game/game_state.h"
+#include "platform/backend.h"
 #include "platform/quit.h"
-#include "platform/sdl/sdl_platform.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
         return *status;
     }
     try {
-        sormilot::SdlPlatform sdl(line.window_mode);
-        sormilot::Platform platform = sdl.platform();
+        const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
+        sormilot::Platform platform = backend->platform();
         sormilot::GameState state;
         sormilot::RunGame(platform, state);
     } catch (const sormilot::DisplayError& error) {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "flow/game_flow.h"
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "png_file.h"
 #include "results/top_ten_store.h"
