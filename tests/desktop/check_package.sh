@@ -22,7 +22,7 @@ if [[ "$install" == --install ]]; then
     deb=$(ls "$out"/sormilot_"$version"_*.deb)
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y "$deb" </dev/null
-    [[ "$(sormilot --version)" == "sormilot $version" ]] || fail "the installed sormilot --version"
+    [[ "$(/usr/bin/sormilot --version)" == "sormilot $version" ]] || fail "the installed sormilot --version"
     [[ -f /usr/share/applications/sormilot.desktop ]] || fail "no menu entry after install"
     apt-get remove -y sormilot </dev/null
     [[ ! -e /usr/bin/sormilot ]] || fail "/usr/bin/sormilot is still there after apt-get remove"

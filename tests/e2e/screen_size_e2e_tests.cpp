@@ -10,11 +10,17 @@ constexpr PixelSize kFullHd{1920, 1080};
 
 struct Desktop {
     const char* name;
+    PixelSize screen;
     bool window_manager;
 };
 
-// A bare X server (a kiosk, `xinit sormilot`) and one with a window manager.
-constexpr Desktop kDesktops[] = {{"no window manager", false}, {"openbox", true}};
+// Bare X servers (a kiosk, `xinit sormilot`) and one with a window manager. At 1920 x 1080 the
+// picture stands at scale 2, at 1366 x 768 at scale 1 with a wide margin.
+constexpr Desktop kDesktops[] = {
+    {"1920x1080, no window manager", kFullHd, false},
+    {"1920x1080, openbox", kFullHd, true},
+    {"1366x768, no window manager", {1366, 768}, false},
+};
 
 // Each test starts its own X servers, one per desktop.
 class ScreenSize : public XSessionTest {
@@ -22,10 +28,10 @@ class ScreenSize : public XSessionTest {
     void SetUp() override {}
 };
 
-TEST_F(ScreenSize, FullScreenCoversTheScreenFromTheFirstFrameAtScaleTwo) {
+TEST_F(ScreenSize, FullScreenCoversTheScreenFromTheFirstFrame) {
     for (const Desktop& desktop : kDesktops) {
         SCOPED_TRACE(desktop.name);
-        startSession({kFullHd, desktop.window_manager});
+        startSession({desktop.screen, desktop.window_manager});
         if (IsSkipped()) {
             return;
         }
@@ -33,19 +39,19 @@ TEST_F(ScreenSize, FullScreenCoversTheScreenFromTheFirstFrameAtScaleTwo) {
         options.read_whole_screen = true;
         GameWindow game(session(), options);
         // Made at its final size, not a window that is then resized.
-        EXPECT_EQ(game.firstSize(), kFullHd);
-        // Read from the screen, which shows the picture at scale 2 only where the window
-        // covers it and draws where it stands.
+        EXPECT_EQ(game.firstSize(), desktop.screen);
+        // Read from the screen, which shows the picture scaled and centred only where the
+        // window covers it and draws where it stands.
         ASSERT_TRUE(game.waitForIntro());
-        EXPECT_EQ(session().windowSize(game.window()), kFullHd);
+        EXPECT_EQ(session().windowSize(game.window()), desktop.screen);
         // Into a window and back: full screen again, by the window manager or by itself.
         game.key("alt+Return");
         ASSERT_TRUE(game.waitUntil("the window to leave full screen", [&](const Screenshot&) {
-            return session().windowSize(game.window()).height < kFullHd.height;
+            return session().windowSize(game.window()).height < desktop.screen.height;
         }));
         game.key("alt+Return");
         ASSERT_TRUE(game.waitUntil("full screen again", [&](const Screenshot& screen) {
-            return session().windowSize(game.window()) == kFullHd &&
+            return session().windowSize(game.window()) == desktop.screen &&
                    screen.reads(28, 65, "by: ronko", 10);
         }));
         ASSERT_TRUE(game.typeNameAfterIntro("Matti"));
@@ -53,9 +59,9 @@ TEST_F(ScreenSize, FullScreenCoversTheScreenFromTheFirstFrameAtScaleTwo) {
 }
 
 TEST_F(ScreenSize, WindowRedrawsAtOnceAtEachNewSize) {
-    for (const Desktop& desktop : kDesktops) {
+    for (const Desktop& desktop : {kDesktops[0], kDesktops[1]}) {
         SCOPED_TRACE(desktop.name);
-        startSession({kFullHd, desktop.window_manager});
+        startSession({desktop.screen, desktop.window_manager});
         if (IsSkipped()) {
             return;
         }
