@@ -21,17 +21,19 @@ void startUp(Platform& platform, GameState& state) {
     platform.screen.setColour(10);
 }
 
-// The results, the top-ten update and the menu; a visit to the details screen comes back here
-// with BackFromDetails set, so the list is only saved again.
+// The results, the top-ten update and the menu. A visit to the details screen comes back here
+// with BackFromDetails set, so that the update only saves the list again.
 MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
     for (;;) {
         ShowResults(platform, state);
         UpdateTopTen(platform, state);
+        state.BackFromDetails = 0;
         const MenuChoice choice = ShowListAndMenu(platform, state);
         if (choice != MenuChoice::Details) {
             return choice;
         }
         ShowDetails(platform, state);
+        state.BackFromDetails = 1;
     }
 }
 

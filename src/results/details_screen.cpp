@@ -54,7 +54,7 @@ void printHand(Screen& screen, const GameState& state, std::string_view count_la
 
 }  // namespace
 
-void ShowDetails(Platform& platform, GameState& state) {
+void ShowDetails(Platform& platform, const GameState& state) {
     Screen& screen = platform.screen;
     screen.clear();
     screen.setColour(10);
@@ -70,7 +70,6 @@ void ShowDetails(Platform& platform, GameState& state) {
     screen.print("Paina jotain näppäintä jatkaaksesi..."_cp437, LineEnd::Yes);
 
     waitForAnyKey(platform.keyboard);
-    state.BackFromDetails = 1;
 }
 
 }  // namespace sormilot

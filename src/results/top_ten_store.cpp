@@ -111,7 +111,6 @@ namespace {
 // Brings the list in memory up to date for the save; false when the file must stay as it is.
 bool updateList(const std::filesystem::path& file, GameState& state) {
     if (state.BackFromDetails == 1) {
-        state.BackFromDetails = 0;
         return !changedSinceOurSave(file, state.TopTen);
     }
     loadTopTen(file, state.TopTen);

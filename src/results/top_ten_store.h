@@ -13,7 +13,7 @@ inline constexpr char kTopTenFileName[] = "sormilot.top";
 
 // The top-ten update after every drawing of the results: load the file, insert the result and
 // save, all under a lock of the directory so that two copies of the program never lose each
-// other's results. After the details screen it only saves, and not over a file that another
+// other's results. While BackFromDetails is 1 it only saves, and not over a file that another
 // copy has changed since. A save that fails leaves the game going and the list in memory as it
 // is, and says so in one line on stderr.
 void UpdateTopTen(Platform& platform, GameState& state);
