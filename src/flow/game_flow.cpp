@@ -4,6 +4,7 @@
 #include "flow/intro_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
+#include "platform/palette.h"
 #include "results/details_screen.h"
 #include "results/results_screen.h"
 #include "results/top_ten_menu.h"
@@ -18,7 +19,7 @@ void startUp(Platform& platform, GameState& state) {
     state.MenuItem = 1;
     platform.random.seed(platform.clock.read());
     platform.screen.clear();
-    platform.screen.setColour(10);
+    platform.screen.setColour(colours::kLightGreen);
 }
 
 // The results, the top-ten update and the menu. A visit to the details screen comes back here

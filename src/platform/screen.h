@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 
@@ -33,6 +34,11 @@ class Screen {
     // Opaque: each cell takes its glyph in the foreground colour on black. Text past column 80
     // wraps to the next row; rows below 30 are not drawn.
     void print(std::string_view text, LineEnd end);
+    // Prints the text at the row and column and ends the line.
+    void printAt(int row, int col, std::string_view text) {
+        moveTo(row, col);
+        print(text, LineEnd::Yes);
+    }
     void printNumber(float value, LineEnd end);
 
     // End points and corners included, in either order; fractions rounded; clipped at the edges.
@@ -48,7 +54,7 @@ class Screen {
     void plot(int x_px, int y_px, int colour);
 
     Framebuffer framebuffer_;
-    int colour_ = 15;
+    int colour_ = colours::kWhite;
     int row_ = 1;
     int col_ = 1;
 };

@@ -5,6 +5,7 @@
 
 #include "game/key_wait.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "results/reaction_mean.h"
 
 namespace sormilot {
@@ -57,7 +58,7 @@ void printHand(Screen& screen, const GameState& state, std::string_view count_la
 void ShowDetails(Platform& platform, const GameState& state) {
     Screen& screen = platform.screen;
     screen.clear();
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
 
     printStatistic(screen, "Näppäilyjä yhteensä:"_cp437,
                    "Keskireaktioaika:", KeyStats{state.CorrectCount, state.TotalTimeSum});
