@@ -14,7 +14,9 @@ inline constexpr int kTextCols = 80;
 enum class LineEnd { No, Yes };
 
 // The drawing services every screen uses: an 80 x 30 text grid over the 640 x 480 framebuffer,
-// a text cursor, a foreground colour, and lines and boxes in pixel coordinates.
+// a text cursor, a foreground colour, and lines and boxes in pixel coordinates. Contract: drawing
+// only changes the framebuffer; the backend shows it, at the latest when its clock or keyboard is
+// next used.
 class Screen {
   public:
     Framebuffer& framebuffer() { return framebuffer_; }
