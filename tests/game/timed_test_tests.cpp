@@ -15,9 +15,12 @@
 #include "platform/headless/text_grid.h"
 #include "platform/palette.h"
 #include "support/ringed_key_player.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 using namespace colours;
 
@@ -411,7 +414,7 @@ TEST(TimedTest, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
         });
         EXPECT_EQ(bench.run(), TestOutcome::Aborted);
         EXPECT_EQ(bench.elapsedShown(), c.shown);
-        EXPECT_TRUE(TextGrid(bench.framebuffer()).reads(3, 70, c.shown, kLightGreen));
+        EXPECT_TRUE(readsAt(TextGrid(bench.framebuffer()), 3, 70, c.shown, kLightGreen));
     }
 }
 
