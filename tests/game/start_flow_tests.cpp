@@ -109,6 +109,11 @@ struct NameCase {
     std::string expected;
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class NameEntryKeys : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NameEntryKeys, EditTheNameByItsRules) {

@@ -38,6 +38,11 @@ struct ResultsCase {
     std::string mean_row;  // empty when the row must stay empty
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const ResultsCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ResultsScreenCases : public testing::TestWithParam<ResultsCase> {};
 
 TEST_P(ResultsScreenCases, ComputesFinalPointsAndDrawsEveryLine) {

@@ -101,6 +101,11 @@ struct KeyCase {
     std::vector<int> highlights;  // the highlighted line after each key but the last
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class TopTenMenuKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(TopTenMenuKeys, FollowTheMenuRules) {
