@@ -14,8 +14,10 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 #include "platform/palette.h"
+#include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
 #include "support/screen_reading.h"
+#include "support/scripted_random.h"
 
 namespace sormilot {
 namespace {
@@ -26,7 +28,9 @@ using namespace colours;
 
 using support::Answer;
 using support::LetterCase;
+using support::LimitedClock;
 using support::RingedKeyPlayer;
+using support::ScriptedRandom;
 using support::SeenTarget;
 
 // Every clock read moves the clock on by this much, so the pause ends; a multiple of the
@@ -35,48 +39,10 @@ constexpr double kStep_s = 1.0 / 256;
 // A reaction time may be longer than the player's delay by the few clock reads between.
 constexpr double kReadSlack_s = 16 * kStep_s;
 
-// Gives the values it was given, to choose the targets of a test.
-class ScriptedRandom final : public Random {
-  public:
-    explicit ScriptedRandom(std::deque<float> values) : values_(std::move(values)) {}
-    void seed(float) override {}
-    float next() override {
-        if (values_.empty()) {
-            throw std::logic_error("the test drew more targets than scripted");
-        }
-        const float value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    void add(std::deque<float> values) {
-        values_.insert(values_.end(), values.begin(), values.end());
-    }
-
-  private:
-    std::deque<float> values_;
-};
-
 // The random value that makes a TargetKey 1-8.
 float drawing(int key) {
     return (static_cast<float>(key) - 0.5f) / 8;
 }
-
-// Stops a test whose program keeps reading the clock, as a wait that never ends would.
-class LimitedClock final : public Clock {
-  public:
-    explicit LimitedClock(Clock& clock) : clock_(clock) {}
-    float read() override {
-        if (++reads_ > kMaxReads) {
-            throw std::runtime_error("the clock was read a million times: a wait never ended");
-        }
-        return clock_.read();
-    }
-
-  private:
-    static constexpr long kMaxReads = 1'000'000;
-    Clock& clock_;
-    long reads_ = 0;
-};
 
 struct Bench {
     explicit Bench(double start_s = 36000.0, RingedKeyPlayer::Strategy strategy = {})
