@@ -262,7 +262,7 @@ TEST(TimedTest, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
     Bench bench;
     bench.headless.keyboard().type(keys::plain(keys::kEsc));
     EXPECT_EQ(bench.run(), TestOutcome::Aborted);
-    const auto seen = RingedKeyPlayer::read(bench.framebuffer());
+    const auto seen = support::readRingedKey(bench.framebuffer());
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->key, bench.state.CurrentTarget);
     EXPECT_EQ(bench.state.ErrorCount, 0);
@@ -289,7 +289,7 @@ class WatchingClock final : public Clock {
     float read() override {
         const float reading = clock_.read();
         const Framebuffer& fb = screen_.framebuffer();
-        reads.push_back({reading, RingedKeyPlayer::read(fb),
+        reads.push_back({reading, support::readRingedKey(fb),
                          support::readsAt(fb, 15, 20, "Valmiina...", kLightGreen),
                          fb.at(50, 410) == kLightGreen, state_.CorrectCount, state_.TotalTimeSum,
                          state_.TargetShownTime, state_.HitTime});
