@@ -8,7 +8,7 @@
 
 #include "platform/field_reader.h"
 #include "platform/text_file.h"
-#include "support/temp_directory.h"
+#include "support/memory_file.h"
 
 namespace sormilot {
 namespace {
@@ -125,14 +125,11 @@ std::vector<float> wholeNumberSample() {
 
 TEST(NumberText, WholeNumbersReadBackExactly) {
     const std::vector<float> values = wholeNumberSample();
-    TempDirectory dir;
-    TextFileWriter writer(dir.file("numbers"));
+    std::string bytes;
     for (float value : values) {
-        writer.writeLine(NumberText(value));
-        writer.writeLine(NumberText(-value));
+        bytes += NumberText(value) + "\r\n" + NumberText(-value) + "\r\n";
     }
-    writer.close();
-    TextFileReader reader(dir.file("numbers"));
+    TextFileReader reader(memoryFile(bytes));
     for (float value : values) {
         ASSERT_EQ(readNumberField(reader), value);
         ASSERT_EQ(readNumberField(reader), -value);
