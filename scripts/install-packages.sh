@@ -5,6 +5,8 @@ set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The clock set back under a running game, in the end-to-end tests.
+test_packages+=(faketime libfaketime)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -19,6 +19,9 @@ GameWindow::GameWindow(XSession& session, const Options& options) : session_(ses
     start.argv = {std::filesystem::absolute(options.binary).string()};
     start.working_directory = directory_.path();
     start.environment = session.environment();
+    for (const auto& [name, value] : options.environment) {
+        start.environment[name] = value;
+    }
     start.stdout_path = logs_.path() / "stdout";
     start.stderr_path = logs_.path() / "stderr";
     process_ = std::make_unique<ChildProcess>(start);

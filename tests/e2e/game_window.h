@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class GameWindow {
     struct Options {
         std::filesystem::path binary = SORMILOT_BINARY;
         std::chrono::milliseconds window_timeout{10000};
+        // Set (a value) or removed (nullopt) on top of the session's environment.
+        std::map<std::string, std::optional<std::string>> environment;
     };
 
     // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.
