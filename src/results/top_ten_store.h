@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 

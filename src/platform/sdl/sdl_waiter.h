@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdl/frame_presenter.h"
+#include "platform/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/waiter.h"
 
