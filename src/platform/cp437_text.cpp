@@ -6,6 +6,16 @@ namespace sormilot {
 
 namespace {
 
+// The pictures that the code page shows for codes 1-31: a keyboard that types one of them,
+// such as the Finnish layout's § and ¶, gives its code.
+constexpr std::array<char16_t, 32> kLowPictures = {
+    0,         u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
+    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
+    u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
+    u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC',
+};
+constexpr char16_t kHousePicture = u'\u2302';  // code 127
+
 // The characters of codes 128-255.
 constexpr std::array<char16_t, 128> kUpperHalf = {
     u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',
@@ -61,6 +71,14 @@ char32_t nextCharacter(std::string_view utf8, std::size_t& at) {
 std::optional<std::uint8_t> cp437FromUnicode(char32_t character) {
     if (character >= 0x20 && character < 0x7F) {
         return static_cast<std::uint8_t>(character);
+    }
+    if (character == kHousePicture) {
+        return 0x7F;
+    }
+    for (std::size_t i = 1; i < kLowPictures.size(); ++i) {
+        if (kLowPictures[i] == character) {
+            return static_cast<std::uint8_t>(i);
+        }
     }
     for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
         if (kUpperHalf[i] == character) {
