@@ -76,6 +76,21 @@ TEST(NumberText, Extremes) {
     });
 }
 
+// Nothing the game shows can be non-finite, but the text must still be a defined one.
+TEST(NumberText, NonFiniteValuesHaveTextsThatReadBackAsZero) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    expectTexts({
+        {kInf, " INF "},
+        {-kInf, "-INF "},
+        {std::numeric_limits<float>::quiet_NaN(), " NAN "},
+        {-std::numeric_limits<float>::quiet_NaN(), " NAN "},
+        {std::numeric_limits<float>::signaling_NaN(), " NAN "},
+    });
+    TextFileReader reader(memoryFile(NumberText(kInf) + "\r\n" + NumberText(-kInf) + "\r\n"));
+    EXPECT_EQ(readNumberField(reader), 0);
+    EXPECT_EQ(readNumberField(reader), 0);
+}
+
 // The 8th digit of the exact expansion decides, half up, with no earlier rounding.
 TEST(NumberText, RoundsTheExactExpansionHalfUp) {
     expectTexts({
