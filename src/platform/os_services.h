@@ -10,7 +10,8 @@
 namespace sormilot {
 
 // What the game takes from the operating system itself. Each OS folder defines
-// makeOsServices(); the build links exactly one of them.
+// makeOsServices() and catchStopSignals(), each in a file of its own so that a backend can take
+// one from a folder and the other from its own; the build links one of each.
 struct OsServices {
     std::unique_ptr<FileSystem> files;
     std::unique_ptr<DirectoryLocks> locks;

@@ -288,6 +288,12 @@ fs::path fileWith(const fs::path& root, const std::string& bytes) {
     return dir;
 }
 
+fs::path overflowingInAStickyDirectory(const fs::path& root) {
+    const fs::path dir = stickyDirectory(root);
+    write(dir / kTopTenFileName, kOverflowing);
+    return dir;
+}
+
 fs::path temporaryLookalikes(const fs::path& root) {
     const fs::path dir = fileWith(root, kOldList);
     for (const char* name : {"sormilot.top.tmp-4242-0", "sormilot.top.tmp-notes",
@@ -297,73 +303,74 @@ fs::path temporaryLookalikes(const fs::path& root) {
     return dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TopTenSetups,
-    ::testing::Values(SetupCase{"WritableFileInAReadOnlyDirectory", Runs::AsOrdinaryUser,
-                                readOnlyDirectory, kNewList, std::nullopt, "",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(namesIn(dir),
-                                              std::vector<std::string>{kTopTenFileName});
-                                }},
-                      SetupCase{"AnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser,
-                                stickyDirectory, kNewList, std::nullopt, "",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(namesIn(dir),
-                                              std::vector<std::string>{kTopTenFileName});
-                                    struct stat info {};
-                                    ASSERT_EQ(::stat((dir / kTopTenFileName).c_str(), &info), 0);
-                                    EXPECT_EQ(info.st_uid, 0u);
-                                }},
-                      SetupCase{"SymlinkToASharedList", Runs::AsOrdinaryUser,
-                                [](const fs::path& root) { return linkedList(root, 0777); },
-                                kNewList, std::nullopt, "", expectLinkKept},
-                      SetupCase{"SymlinkIntoAReadOnlyDirectory", Runs::AsOrdinaryUser,
-                                [](const fs::path& root) { return linkedList(root, 0555); },
-                                kNewList, std::nullopt, "", expectLinkKept},
-                      SetupCase{"UnreadableFile", Runs::AsOrdinaryUser, unreadableFile,
-                                std::nullopt, std::nullopt, "not saved",
-                                [](const fs::path& dir) {
-                                    own(dir / kTopTenFileName, kNobody, kNoGroup, 0600);
-                                    EXPECT_EQ(read(dir / kTopTenFileName), kOldList);
-                                }},
-                      SetupCase{"GroupFile", Runs::AsGroupMember, groupFile, kNewList, std::nullopt,
-                                "", expectGroupAndModeKept},
-                      SetupCase{"Fifo", Runs::AsAnyone, fifo, std::nullopt, std::nullopt,
-                                "is not a regular file",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(fs::status(dir / kTopTenFileName).type(),
-                                              fs::file_type::fifo);
-                                }},
-                      SetupCase{"SymlinkToDevZero", Runs::AsAnyone, linkToDevZero, std::nullopt,
-                                std::nullopt, "is not a regular file",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(fs::read_symlink(dir / kTopTenFileName), "/dev/zero");
-                                }},
-                      SetupCase{"HugeFile", Runs::AsAnyone, hugeFile, kOnlyMatti, std::nullopt,
-                                "sormilot.top.bak",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(fs::file_size(dir / kTopTenBackupName), kHugeBytes);
-                                }},
-                      SetupCase{"ScoreBeyondTheFloatRange", Runs::AsAnyone,
-                                [](const fs::path& root) { return fileWith(root, kOverflowing); },
-                                " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), kOverflowing,
-                                "sormilot.top.bak", nullptr},
-                      SetupCase{
-                          "NameWithCrLf", Runs::AsAnyone,
-                          [](const fs::path& root) {
-                              return fileWith(root, " 300 \r\n\"Aa\r\nBb\"\r\n 200 \r\nCc\r\n");
-                          },
-                          " 17600 \r\nMatti\r\n 300 \r\nAa  Bb\r\n 200 \r\nCc\r\n" + emptyPairs(7),
-                          std::nullopt, "", nullptr},
-                      SetupCase{"FilesThatOnlyStartLikeATemporary", Runs::AsAnyone,
-                                temporaryLookalikes, kNewList, std::nullopt, "",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(namesIn(dir),
-                                              (std::vector<std::string>{kTopTenFileName,
-                                                                        "sormilot.top.tmp-1-2.txt",
-                                                                        "sormilot.top.tmp-notes"}));
-                                }}),
-    [](const ::testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
+const SetupCase kRows[] = {
+    SetupCase{"WritableFileInAReadOnlyDirectory", Runs::AsOrdinaryUser, readOnlyDirectory, kNewList,
+              std::nullopt, "",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir), std::vector<std::string>{kTopTenFileName});
+              }},
+    SetupCase{"AnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser, stickyDirectory, kNewList,
+              std::nullopt, "",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir), std::vector<std::string>{kTopTenFileName});
+                  struct stat info {};
+                  ASSERT_EQ(::stat((dir / kTopTenFileName).c_str(), &info), 0);
+                  EXPECT_EQ(info.st_uid, 0u);
+              }},
+    SetupCase{"SymlinkToASharedList", Runs::AsOrdinaryUser,
+              [](const fs::path& root) { return linkedList(root, 0777); }, kNewList, std::nullopt,
+              "", expectLinkKept},
+    SetupCase{"SymlinkIntoAReadOnlyDirectory", Runs::AsOrdinaryUser,
+              [](const fs::path& root) { return linkedList(root, 0555); }, kNewList, std::nullopt,
+              "", expectLinkKept},
+    SetupCase{"UnreadableFile", Runs::AsOrdinaryUser, unreadableFile, std::nullopt, std::nullopt,
+              "not saved",
+              [](const fs::path& dir) {
+                  own(dir / kTopTenFileName, kNobody, kNoGroup, 0600);
+                  EXPECT_EQ(read(dir / kTopTenFileName), kOldList);
+              }},
+    SetupCase{"GroupFile", Runs::AsGroupMember, groupFile, kNewList, std::nullopt, "",
+              expectGroupAndModeKept},
+    SetupCase{"Fifo", Runs::AsAnyone, fifo, std::nullopt, std::nullopt, "is not a regular file",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(fs::status(dir / kTopTenFileName).type(), fs::file_type::fifo);
+              }},
+    SetupCase{"SymlinkToDevZero", Runs::AsAnyone, linkToDevZero, std::nullopt, std::nullopt,
+              "is not a regular file",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(fs::read_symlink(dir / kTopTenFileName), "/dev/zero");
+              }},
+    SetupCase{
+        "HugeFile", Runs::AsAnyone, hugeFile, kOnlyMatti, std::nullopt, "sormilot.top.bak",
+        [](const fs::path& dir) { EXPECT_EQ(fs::file_size(dir / kTopTenBackupName), kHugeBytes); }},
+    SetupCase{"ScoreBeyondTheFloatRange", Runs::AsAnyone,
+              [](const fs::path& root) { return fileWith(root, kOverflowing); },
+              " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), kOverflowing,
+              "sormilot.top.bak", nullptr},
+    SetupCase{
+        "ScoreBeyondTheRangeInAnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser,
+        overflowingInAStickyDirectory, " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8),
+        kOverflowing, "sormilot.top.bak",
+        [](const fs::path& dir) {
+            EXPECT_EQ(namesIn(dir), (std::vector<std::string>{kTopTenFileName, kTopTenBackupName}));
+        }},
+    SetupCase{"NameWithCrLf", Runs::AsAnyone,
+              [](const fs::path& root) {
+                  return fileWith(root, " 300 \r\n\"Aa\r\nBb\"\r\n 200 \r\nCc\r\n");
+              },
+              " 17600 \r\nMatti\r\n 300 \r\nAa  Bb\r\n 200 \r\nCc\r\n" + emptyPairs(7),
+              std::nullopt, "", nullptr},
+    SetupCase{"FilesThatOnlyStartLikeATemporary", Runs::AsAnyone, temporaryLookalikes, kNewList,
+              std::nullopt, "", [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir),
+                            (std::vector<std::string>{kTopTenFileName, "sormilot.top.tmp-1-2.txt",
+                                                      "sormilot.top.tmp-notes"}));
+              }}};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TopTenSetups, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<SetupCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace sormilot

@@ -214,10 +214,24 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
     }
 }
 
+// A sticky directory lets only the owner of a file, or of the directory, rename over it.
+bool renameRefused(const std::filesystem::path& target) {
+    const std::optional<struct stat> directory = statOf(directoryOf(target));
+    const std::optional<struct stat> file = statOf(target);
+    const uid_t self = ::geteuid();
+    return directory && file && (directory->st_mode & S_ISVTX) != 0 && self != 0 &&
+           file->st_uid != self && directory->st_uid != self;
+}
+
 // Keeps the old bytes of `target` at `backup` at no cost: a second name for the same file,
 // which the rename that follows leaves holding the old bytes. A copy where links are refused.
 void linkBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
                 const std::filesystem::path& file) {
+    if (renameRefused(target)) {
+        // The file will be rewritten in place, and a second name would show the new bytes.
+        copyFile(target, backup, file);
+        return;
+    }
     const std::string prefix = temporaryPrefix(backup) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::filesystem::path link = directoryOf(backup) / (prefix + std::to_string(attempt));

@@ -1,7 +1,6 @@
 #include "platform/os_services.h"
 #include "platform/posix/posix_directory_locks.h"
 #include "platform/posix/posix_file_system.h"
-#include "platform/posix/posix_stop_signals.h"
 #include "platform/posix/posix_time_of_day.h"
 
 namespace sormilot {
@@ -9,10 +8,6 @@ namespace sormilot {
 OsServices makeOsServices() {
     return OsServices{std::make_unique<PosixFileSystem>(), std::make_unique<PosixDirectoryLocks>(),
                       std::make_unique<PosixTimeOfDay>()};
-}
-
-std::unique_ptr<StopSignals> catchStopSignals() {
-    return std::make_unique<PosixStopSignals>();
 }
 
 }  // namespace sormilot

@@ -1,5 +1,7 @@
 #include "platform/posix/posix_stop_signals.h"
 
+#include "platform/os_services.h"
+
 namespace sormilot {
 
 namespace {
@@ -28,6 +30,10 @@ PosixStopSignals::~PosixStopSignals() {
 
 bool PosixStopSignals::received() const {
     return stop_received != 0;
+}
+
+std::unique_ptr<StopSignals> catchStopSignals() {
+    return std::make_unique<PosixStopSignals>();
 }
 
 }  // namespace sormilot
