@@ -44,3 +44,26 @@ sanitize-tests:
 # One X server per test; they run one after another so that timings are not disturbed.
 e2e-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
+
+# A desktop install, the Debian package and the README's pictures.
+PREFIX ?= /usr/local
+.PHONY: install deb screenshots desktop-build
+
+desktop-build: packages-run
+	$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
+	$(CMAKE) --build $(BUILD_DIR)/release -j $(JOBS)
+
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages instead of installing.
+install: desktop-build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD_DIR)/release --prefix "$(PREFIX)"
+
+# Leaves sormilot_VERSION_ARCH.deb here, for `sudo apt install ./sormilot_*.deb`.
+deb: desktop-build
+	scripts/install-packages.sh deb
+	rm -f $(BUILD_DIR)/release/package/sormilot_*.deb
+	cd $(BUILD_DIR)/release && cpack -G DEB
+	cp $(BUILD_DIR)/release/package/sormilot_*.deb .
+
+# Renders docs/screenshots/*.png again from a scripted game; commit them when they change.
+screenshots: desktop-build
+	$(BUILD_DIR)/release/screenshots docs/screenshots

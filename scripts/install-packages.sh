@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|bench
+# Usage: scripts/install-packages.sh run|test|bench|deb
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The desktop tests: a window manager, the checkers of the installed files, the package tools.
+test_packages+=(openbox desktop-file-utils appstream dpkg-dev file)
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test|bench" >&2
+        echo "usage: $0 run|test|bench|deb" >&2
         exit 2
         ;;
 esac

@@ -13,10 +13,12 @@ constexpr auto kPollInterval = 10ms;
 
 }  // namespace
 
-GameWindow::GameWindow(XSession& session, const Options& options) : session_(session) {
+GameWindow::GameWindow(XSession& session, const Options& options)
+    : session_(session), read_whole_screen_(options.read_whole_screen) {
     ProcessOptions start;
     // Absolute, as the program starts in its own working directory.
     start.argv = {std::filesystem::absolute(options.binary).string()};
+    start.argv.insert(start.argv.end(), options.arguments.begin(), options.arguments.end());
     start.working_directory = directory_.path();
     start.environment = session.environment();
     for (const auto& [name, value] : options.environment) {
@@ -30,6 +32,7 @@ GameWindow::GameWindow(XSession& session, const Options& options) : session_(ses
     while (true) {
         if (const auto found = session.findWindow("sormilot")) {
             window_ = *found;
+            first_size_ = session.windowSize(window_);
             break;
         }
         if (const auto status = process_->waitForExit(0ms)) {
@@ -57,9 +60,14 @@ std::string GameWindow::fileContents(const std::string& name) const {
     return readWholeFile(directory_.path() / name);
 }
 
+std::unique_ptr<Framebuffer> GameWindow::capture(std::string& why_not) {
+    return read_whole_screen_ ? session_.captureScreen(why_not)
+                              : session_.capture(window_, why_not);
+}
+
 std::unique_ptr<Screenshot> GameWindow::screenshot() {
     std::string why_not;
-    auto pixels = session_.capture(window_, why_not);
+    auto pixels = capture(why_not);
     if (!pixels) {
         return nullptr;
     }
@@ -74,7 +82,7 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     std::string why_not;
     while (true) {
         why_not.clear();
-        auto pixels = session_.capture(window_, why_not);
+        auto pixels = capture(why_not);
         const bool captured = pixels != nullptr;
         if (captured) {
             last = std::make_unique<Screenshot>(std::move(pixels));

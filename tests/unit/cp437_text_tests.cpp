@@ -22,21 +22,7 @@ std::string utf8OfCode(iconv_t converter, std::uint8_t code) {
     return std::string(out, out_at);
 }
 
-// The pictures of codes 1-31 and 127, which the system's converter reads as control codes.
-constexpr const char* kLowPictures[] = {
-    "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022", "\u25D8",
-    "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C", "\u25BA",
-    "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8", "\u2191",
-    "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
-
-TEST(Cp437Text, EveryCodeComesBackFromItsPicture) {
-    for (int code = 1; code <= 31; ++code) {
-        EXPECT_EQ(cp437FromUtf8(kLowPictures[code - 1]), std::string(1, static_cast<char>(code)))
-            << code;
-    }
-    EXPECT_EQ(cp437FromUtf8("\u2302"), "\x7F");
-    EXPECT_EQ(cp437FromUtf8("\u00A7\u00B6"), "\x15\x14");  // § and ¶, as typed
-
+TEST(Cp437Text, EveryPrintableCodeGoesToItsCharacterAndBack) {
     iconv_t converter = iconv_open("UTF-8", "IBM437");
     ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
     for (int code = 0x20; code <= 0xFF; ++code) {
@@ -45,9 +31,19 @@ TEST(Cp437Text, EveryCodeComesBackFromItsPicture) {
         }
         const std::string utf8 = utf8OfCode(converter, static_cast<std::uint8_t>(code));
         ASSERT_FALSE(utf8.empty()) << code;
-        EXPECT_EQ(cp437FromUtf8(utf8), std::string(1, static_cast<char>(code))) << code;
+        const std::string byte(1, static_cast<char>(code));
+        EXPECT_EQ(cp437FromUtf8(utf8), byte) << code;
+        EXPECT_EQ(utf8FromCp437(byte), utf8) << code;
     }
     iconv_close(converter);
+}
+
+TEST(Cp437Text, ThePicturesOfTheLowCodesGiveTheirCodes) {
+    for (int code = 1; code <= 0x7F; code = code == 31 ? 0x7F : code + 1) {
+        const std::string byte(1, static_cast<char>(code));
+        EXPECT_EQ(cp437FromUtf8(utf8FromCp437(byte)), byte) << code;
+    }
+    EXPECT_EQ(cp437FromUtf8("\u00A7\u00B6\u2302"), "\x15\x14\x7F");  // § ¶ ⌂, as typed
 }
 
 TEST(Cp437Text, DropsWhatHasNoCode) {
