@@ -31,6 +31,10 @@ std::string oneLine(std::string name) {
     return name;
 }
 
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 enum class Comparison { Same, Changed, Missing };
 
 // Reads no more of the file than the list's own bytes and one more.
@@ -61,24 +65,25 @@ Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
 
 // Waits a bounded time for another holder, keeping the window alive; without the lock the
 // update still runs, as a single copy would.
-std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& directory,
+std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& file,
                                         std::vector<std::string>& problems) {
+    const std::string not_locked = "the top-ten file was not locked: ";
     try {
         const float start = platform.clock.read();
         for (;;) {
-            if (auto lock = platform.locks.tryLock(directory)) {
+            if (auto lock = platform.locks.tryLock(directoryOf(file))) {
                 return lock;
             }
             if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
-                problems.push_back("the top-ten file was not locked: another program held " +
-                                   directory.string() + " for " +
+                problems.push_back(not_locked + "another program held the lock on the folder of " +
+                                   file.string() + " for " +
                                    std::to_string(static_cast<int>(kLockWait_s)) + " s");
                 return nullptr;
             }
             platform.waiter.waitFor(kLockRetry);
         }
     } catch (const FileError& error) {
-        problems.push_back(std::string("the top-ten file was not locked: ") + error.what());
+        problems.push_back(not_locked + error.what());
         return nullptr;
     }
 }
@@ -199,7 +204,7 @@ void UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path file = directory / kTopTenFileName;
     const std::filesystem::path backup = directory / kTopTenBackupName;
     std::vector<std::string> problems;
-    const std::unique_ptr<HeldLock> lock = lockDirectory(platform, directory, problems);
+    const std::unique_ptr<HeldLock> lock = lockDirectory(platform, file, problems);
     if (lock) {
         // Nobody else is saving while we hold the lock, so any temporary is a killed save's.
         platform.files.removeLeftovers(file);
