@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
-test_packages+=(openbox desktop-file-utils appstream dpkg-dev file)
+test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
