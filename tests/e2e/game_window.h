@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class GameWindow {
         // Read the picture from the whole screen instead of the window, so that a window that
         // does not cover the screen, or draws beside itself, is seen as a fault.
         bool read_whole_screen = false;
+        // Set (a value) or removed (nullopt) on top of the session's environment.
+        std::map<std::string, std::optional<std::string>> environment;
     };
 
     // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.
@@ -41,8 +44,9 @@ class GameWindow {
 
     ChildProcess& process() { return *process_; }
     XWindow window() const { return window_; }
-    // The window's size when it was first seen on screen.
-    PixelSize firstSize() const { return first_size_; }
+    // The size at which the window, or the frame a window manager put around it, first came
+    // on screen.
+    std::optional<PixelSize> firstSize() const { return first_size_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
     std::string errorOutput() const;
     // The bytes of a file in the working directory; empty when it does not exist.
@@ -81,7 +85,7 @@ class GameWindow {
     std::unique_ptr<ChildProcess> process_;
     XWindow window_ = 0;
     bool read_whole_screen_ = false;
-    PixelSize first_size_;
+    std::optional<PixelSize> first_size_;
 };
 
 }  // namespace sormilot::e2e
