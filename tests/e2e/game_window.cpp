@@ -26,13 +26,14 @@ GameWindow::GameWindow(XSession& session, const Options& options)
     }
     start.stdout_path = logs_.path() / "stdout";
     start.stderr_path = logs_.path() / "stderr";
+    session.watchMappedSizes();
     process_ = std::make_unique<ChildProcess>(start);
 
     const auto deadline = std::chrono::steady_clock::now() + options.window_timeout;
     while (true) {
         if (const auto found = session.findWindow("sormilot")) {
             window_ = *found;
-            first_size_ = session.windowSize(window_);
+            first_size_ = session.sizeWhenMapped(window_);
             break;
         }
         if (const auto status = process_->waitForExit(0ms)) {

@@ -44,8 +44,9 @@ class GameWindow {
 
     ChildProcess& process() { return *process_; }
     XWindow window() const { return window_; }
-    // The window's size when it was first seen on screen.
-    PixelSize firstSize() const { return first_size_; }
+    // The size at which the window, or the frame a window manager put around it, first came
+    // on screen.
+    std::optional<PixelSize> firstSize() const { return first_size_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
     std::string errorOutput() const;
     // The bytes of a file in the working directory; empty when it does not exist.
@@ -84,7 +85,7 @@ class GameWindow {
     std::unique_ptr<ChildProcess> process_;
     XWindow window_ = 0;
     bool read_whole_screen_ = false;
-    PixelSize first_size_;
+    std::optional<PixelSize> first_size_;
 };
 
 }  // namespace sormilot::e2e

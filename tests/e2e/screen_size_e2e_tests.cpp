@@ -39,7 +39,7 @@ TEST_F(ScreenSize, FullScreenCoversTheScreenFromTheFirstFrame) {
         options.read_whole_screen = true;
         GameWindow game(session(), options);
         // Made at its final size, not a window that is then resized.
-        EXPECT_EQ(game.firstSize(), desktop.screen);
+        EXPECT_EQ(game.firstSize(), std::optional(desktop.screen));
         // Read from the screen, which shows the picture scaled and centred only where the
         // window covers it and draws where it stands.
         ASSERT_TRUE(game.waitForIntro());

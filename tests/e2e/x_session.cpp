@@ -327,6 +327,50 @@ std::unique_ptr<Framebuffer> XSession::captureScreen(std::string& why_not) {
     return rgb ? pictureIn(*rgb, why_not) : nullptr;
 }
 
+void XSession::watchMappedSizes() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+std::optional<PixelSize> XSession::sizeWhenMapped(XWindow window) {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify) {
+            top_level_sizes_[event.xcreatewindow.window] = {event.xcreatewindow.width,
+                                                            event.xcreatewindow.height};
+        } else if (event.type == ConfigureNotify) {
+            top_level_sizes_[event.xconfigure.window] = {event.xconfigure.width,
+                                                         event.xconfigure.height};
+        } else if (event.type == MapNotify && top_level_sizes_.contains(event.xmap.window)) {
+            mapped_sizes_.try_emplace(event.xmap.window, top_level_sizes_[event.xmap.window]);
+        }
+    }
+    // Up from the window to the child of the root that holds it.
+    Window top_level = window;
+    while (true) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        last_x_error = 0;
+        if (XQueryTree(display_, top_level, &root, &parent, &children, &count) == 0 ||
+            last_x_error != 0) {
+            return std::nullopt;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            break;
+        }
+        top_level = parent;
+    }
+    const auto found = mapped_sizes_.find(top_level);
+    return found == mapped_sizes_.end() ? std::nullopt : std::optional(found->second);
+}
+
 void XSession::resize(XWindow window, PixelSize size) {
     XResizeWindow(display_, window, static_cast<unsigned>(size.width),
                   static_cast<unsigned>(size.height));

@@ -65,6 +65,11 @@ class XSession {
     std::unique_ptr<Framebuffer> capture(XWindow window, std::string& why_not);
     // The picture as it stands on the whole screen, which must show it scaled and centred.
     std::unique_ptr<Framebuffer> captureScreen(std::string& why_not);
+    // From now on, notes the size at which each top-level window (a program's window, or the
+    // frame a window manager puts around it) is mapped, that is, first seen on screen.
+    void watchMappedSizes();
+    // The size that the top-level window holding `window` had when it was mapped.
+    std::optional<PixelSize> sizeWhenMapped(XWindow window);
     // Resizes the window from outside, as a user dragging its edge would.
     void resize(XWindow window, PixelSize size);
 
@@ -84,6 +89,8 @@ class XSession {
     std::unique_ptr<TemporaryDirectory> logs_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> window_manager_;
+    std::map<XWindow, PixelSize> top_level_sizes_;
+    std::map<XWindow, PixelSize> mapped_sizes_;
     std::string display_name_;
     _XDisplay* display_ = nullptr;
 };

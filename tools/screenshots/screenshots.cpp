@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
             if (!check) {
                 png::writeFile(path, bytes);
             } else if (readFile(path) != bytes) {
-                std::fprintf(stderr, "%s no longer shows the program's %s screen\n",
-                             path.c_str(), name.c_str());
+                std::fprintf(stderr, "%s no longer shows the program's %s screen\n", path.c_str(),
+                             name.c_str());
                 ++differing;
             }
         }

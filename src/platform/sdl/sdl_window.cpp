@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
         const int picture_y = (y - area.top_px) / area.scale;
         if (picture_y != source_y) {
             source_y = picture_y;
-            const std::uint8_t* source = framebuffer.data() + picture_y * kScreenWidth_px;
+            const std::uint8_t* source =
+                framebuffer.data() + static_cast<std::ptrdiff_t>(picture_y) * kScreenWidth_px;
             int source_x = (rect.x - area.left_px) / area.scale;
             int repeat = (rect.x - area.left_px) % area.scale;
             for (int x = 0; x < rect.w; ++x) {
@@ -65,8 +67,9 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
                 }
             }
         }
-        auto* target = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch +
-                       rect.x * static_cast<int>(sizeof(std::uint32_t));
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(rect.x) * std::ptrdiff_t{sizeof(std::uint32_t)};
         std::memcpy(target, row.data(), row.size() * sizeof(std::uint32_t));
     }
 }
