@@ -7,13 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Files whose POSIX calls are still waiting to move into src/platform/posix/.
-readonly POSIX_NOT_YET_MOVED=(
-    src/platform/atomic_file.cpp
-    src/platform/directory_lock.cpp
-    src/platform/sdl/sdl_clock.cpp
-    src/platform/sdl/stop_signals.cpp
-)
+# Files whose POSIX calls are still waiting to move into src/platform/posix/: none.
+readonly POSIX_NOT_YET_MOVED=()
 
 # A call of one of these, not in a comment: a global ::open( or one of the names that only POSIX has.
 readonly POSIX_CALL='^[^/]*((^|[^[:alnum:]_])::(open|close|rename|unlink|write|read)|\<(sigaction|sigemptyset|localtime_r|gmtime_r|fsync|fdatasync|flock|fchmod|getpid))[[:space:]]*\('
