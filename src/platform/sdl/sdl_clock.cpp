@@ -6,11 +6,15 @@ namespace sormilot {
 
 namespace {
 
-// Reads alone for this long before the first rest.
-constexpr std::chrono::milliseconds kReadingBeforeRest{5};
-constexpr std::chrono::milliseconds kRest{1};
-// Keys that come meanwhile wait in the queue; only the window's own events need handling.
-constexpr std::chrono::milliseconds kEventPeriod{10};
+constexpr long kNanosecondsPerTick = 10'000'000;
+// Woken this much after the tick, so that the read is surely past it.
+constexpr long kPastTick_ns = 100'000;
+
+std::timespec timeNow() {
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return now;
+}
 
 }  // namespace
 
@@ -24,29 +28,21 @@ float secondsOfDay(const std::tm& local_time, long nanoseconds) {
 float SdlClock::read() {
     presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
+    const std::timespec now = timeNow();
     std::tm local_time{};
     localtime_r(&now.tv_sec, &local_time);
     return secondsOfDay(local_time, now.tv_nsec);
 }
 
 void SdlClock::restIfOnlyReading() {
-    const auto now = std::chrono::steady_clock::now();
-    if (keyboard_.polls() != polls_seen_ || framebuffer_.version() != version_seen_) {
-        polls_seen_ = keyboard_.polls();
-        version_seen_ = framebuffer_.version();
-        reading_since_ = now;
+    if (!idle_.restBeforeClockRead(IdleWait::Clock::now(), framebuffer_.version())) {
         return;
     }
-    if (now - reading_since_ < kReadingBeforeRest) {
-        return;
-    }
-    if (now - events_handled_ >= kEventPeriod) {
-        events_.drain();
-        events_handled_ = now;
-    }
-    std::this_thread::sleep_for(kRest);
+    // Keys that come meanwhile wait in the queue; only the window's own events need handling.
+    events_.drain();
+    const long into_tick_ns = timeNow().tv_nsec % kNanosecondsPerTick;
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(kNanosecondsPerTick - into_tick_ns + kPastTick_ns));
 }
 
 }  // namespace sormilot

@@ -6,9 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
+#include "platform/idle_wait.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_keyboard.h"
 
 namespace sormilot {
 
@@ -18,25 +18,22 @@ float secondsOfDay(const std::tm& local_time, long nanoseconds);
 // The local time of day. What was drawn is presented before the time is taken.
 class SdlClock final : public Clock {
   public:
-    SdlClock(SdlEvents& events, FramePresenter& presenter, const SdlKeyboard& keyboard,
-             const Framebuffer& framebuffer)
-        : events_(events), presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
+    SdlClock(SdlEvents& events, FramePresenter& presenter, const Framebuffer& framebuffer,
+             IdleWait& idle)
+        : events_(events), presenter_(presenter), framebuffer_(framebuffer), idle_(idle) {}
 
     float read() override;
 
   private:
-    // A loop that only reads the clock rests a little between reads, and keeps the window's
-    // events handled; a read after a poll or a drawing is never delayed.
+    // A loop that only reads the clock sleeps until the next hundredth, the first moment a read
+    // can give another value, and keeps the window's events handled; a read after a poll or a
+    // drawing is never delayed.
     void restIfOnlyReading();
 
     SdlEvents& events_;
     FramePresenter& presenter_;
-    const SdlKeyboard& keyboard_;
     const Framebuffer& framebuffer_;
-    long polls_seen_ = -1;
-    std::uint64_t version_seen_ = 0;
-    std::chrono::steady_clock::time_point reading_since_{};
-    std::chrono::steady_clock::time_point events_handled_{};
+    IdleWait& idle_;
 };
 
 }  // namespace sormilot

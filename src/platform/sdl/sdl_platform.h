@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/idle_wait.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -32,8 +33,9 @@ class SdlPlatform {
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
     SdlEvents events_{window_, presenter_};
-    SdlKeyboard keyboard_{events_, presenter_};
-    SdlClock clock_{events_, presenter_, keyboard_, screen_.framebuffer()};
+    IdleWait idle_;
+    SdlKeyboard keyboard_{events_, presenter_, screen_.framebuffer(), idle_};
+    SdlClock clock_{events_, presenter_, screen_.framebuffer(), idle_};
     SeededRandom random_;
 };
 
