@@ -28,8 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "keyboard_probe.h"
-#include "screen_capture.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -130,15 +129,24 @@ class ScreenGrab {
         return pixels_;
     }
 
-    sormilot::e2e::RgbImage rgb() const {
-        sormilot::e2e::RgbImage image{rect_.width, rect_.height, {}};
-        image.pixels.reserve(static_cast<std::size_t>(rect_.width) * rect_.height);
-        for (int y = 0; y < rect_.height; ++y) {
-            for (int x = 0; x < rect_.width; ++x) {
-                image.pixels.push_back(XGetPixel(image_, x, y) & 0xFFFFFF);
+    // The palette index nearest to the colour of a pixel of the last grab.
+    int paletteAt(int x_px, int y_px) const {
+        const unsigned long rgb = XGetPixel(image_, x_px, y_px);
+        int nearest = 0;
+        long nearest_distance = -1;
+        for (int i = 0; i < static_cast<int>(sormilot::kPaletteRgb.size()); ++i) {
+            long distance = 0;
+            for (int shift : {0, 8, 16}) {
+                const long d = static_cast<long>((rgb >> shift) & 0xFF) -
+                               static_cast<long>((sormilot::kPaletteRgb[i] >> shift) & 0xFF);
+                distance += d * d;
+            }
+            if (nearest_distance < 0 || distance < nearest_distance) {
+                nearest = i;
+                nearest_distance = distance;
             }
         }
-        return image;
+        return nearest;
     }
 
   private:
@@ -364,14 +372,52 @@ int settle(double quiet_s, double timeout_s) {
     return 0;
 }
 
+// The game's keyboard picture, drawn 1:1 at the top left of a 640 x 480 screen.
+constexpr int kRingColour = 14;
+constexpr int kBarColour = 10;
+constexpr int kBarTestRow_px = 410;
+constexpr int kKeyTop_px = 88;
+constexpr int kKeyBottom_px = 120;
+constexpr int kKeyWidth_px = 32;
+// Place of each home key in the middle key row, where A is place 1.
+constexpr int kPlaceOfHomeKey[8] = {1, 2, 3, 4, 7, 8, 9, 10};
+const char* const kHomeKeyNames[8] = {"a", "s", "d", "f", "j", "k", "l", "odiaeresis"};
+
+bool ringed(const ScreenGrab& grab, int place) {
+    const int left_px = 32 * place + 75;
+    const int middle_y_px = (kKeyTop_px + kKeyBottom_px) / 2;
+    return grab.paletteAt(left_px + 2, middle_y_px) == kRingColour &&
+           grab.paletteAt(left_px + kKeyWidth_px - 2, middle_y_px) == kRingColour &&
+           grab.paletteAt(left_px + kKeyWidth_px / 2, kKeyTop_px + 2) == kRingColour;
+}
+
+// The one ringed home key (0-7) once the progress bar shows `correct` keys; none before.
+std::optional<int> ringedKey(const ScreenGrab& grab, int correct) {
+    const int bar_right_px = 51 + 3 * correct;
+    if (grab.paletteAt(bar_right_px, kBarTestRow_px) != kBarColour ||
+        grab.paletteAt(bar_right_px + 1, kBarTestRow_px) == kBarColour) {
+        return std::nullopt;
+    }
+    std::optional<int> found;
+    for (int key = 0; key < 8; ++key) {
+        if (ringed(grab, kPlaceOfHomeKey[key])) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = key;
+        }
+    }
+    return found;
+}
+
 // Strikes the key that the game's test rings, `count` times, each once the progress bar shows
 // the keys struck so far.
 int ringed(int count) {
     XConnection x;
     ScreenGrab grab(x, Rect{0, 0, 640, 480});
     std::vector<unsigned> codes;
-    for (int key = 1; key <= 8; ++key) {
-        codes.push_back(keyCodeOf(x, sormilot::e2e::keyNameOfHomeKey(key).c_str()));
+    for (const char* name : kHomeKeyNames) {
+        codes.push_back(keyCodeOf(x, name));
     }
     const auto start = SteadyClock::now();
     for (int correct = 0; correct < count; ++correct) {
@@ -383,15 +429,9 @@ int ringed(int count) {
             }
             std::this_thread::sleep_for(2ms);
             grab.take();
-            std::string why_not;
-            const auto picture = sormilot::e2e::pictureIn(grab.rgb(), why_not);
-            const int bar_right_px = 51 + 3 * correct;
-            if (picture && picture->at(bar_right_px, 410) == 10 &&
-                picture->at(bar_right_px + 1, 410) != 10) {
-                key = sormilot::e2e::ringedHomeKey(*picture);
-            }
+            key = ringedKey(grab, correct);
         }
-        const unsigned code = codes[static_cast<std::size_t>(*key - 1)];
+        const unsigned code = codes[static_cast<std::size_t>(*key)];
         press(x, code, true);
         press(x, code, false);
     }

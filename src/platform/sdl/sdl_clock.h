@@ -1,26 +1,25 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <ctime>
-
 #include "platform/clock.h"
+#include "platform/day_clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
 #include "platform/idle_wait.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 
 namespace sormilot {
 
-// Seconds since midnight to hundredths, summed in double and rounded once to a float.
-float secondsOfDay(const std::tm& local_time, long nanoseconds);
-
-// The local time of day. What was drawn is presented before the time is taken.
+// The local time of day, carried on from start-up by a steady clock. What was drawn is
+// presented before the time is taken.
 class SdlClock final : public Clock {
   public:
     SdlClock(SdlEvents& events, FramePresenter& presenter, const Framebuffer& framebuffer,
-             IdleWait& idle)
-        : events_(events), presenter_(presenter), framebuffer_(framebuffer), idle_(idle) {}
+             IdleWait& idle, TimeOfDay& time_of_day)
+        : events_(events),
+          presenter_(presenter),
+          framebuffer_(framebuffer),
+          idle_(idle),
+          day_clock_(time_of_day) {}
 
     float read() override;
 
@@ -34,6 +33,7 @@ class SdlClock final : public Clock {
     FramePresenter& presenter_;
     const Framebuffer& framebuffer_;
     IdleWait& idle_;
+    DayClock day_clock_;
 };
 
 }  // namespace sormilot

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
 #include "platform/idle_wait.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 
 namespace sormilot {

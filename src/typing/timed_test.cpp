@@ -1,0 +1,154 @@
+#include "typing/timed_test.h"
+
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "typing/keyboard_picture.h"
+
+namespace sormilot {
+
+namespace {
+
+using namespace colours;
+
+constexpr double kPause_s = 2.0;
+constexpr float kKeysPerTest = 100;
+constexpr double kFullSpeed_s = 200.0;
+constexpr int kPauseRow = 15;
+constexpr int kPauseCol = 20;
+constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;
+constexpr int kProgressBarStep_px = 3;
+
+void printAt(Screen& screen, int row, int col, std::string_view text) {
+    screen.moveTo(row, col);
+    screen.print(text, LineEnd::Yes);
+}
+
+void pauseBeforeTest(Platform& platform, GameState& state) {
+    DrawTestScreen(platform.screen);
+    state.PauseStartTime = platform.clock.read();
+    platform.screen.setColour(kLightGreen);
+    printAt(platform.screen, kPauseRow, kPauseCol, "Valmiina...");
+    // Keys struck meanwhile stay queued for the first poll after the first target is shown.
+    while (secondsBetween(state.PauseStartTime, platform.clock.read()) <= kPause_s) {
+    }
+    printAt(platform.screen, kPauseRow, kPauseCol, std::string(18, ' '));
+    state.TestStartTime = platform.clock.read();
+}
+
+void chooseTarget(Random& random, GameState& state) {
+    do {
+        state.CurrentTarget = std::floor(random.next() * 8) + 1;
+    } while (state.CurrentTarget == state.PreviousTarget);
+    state.PreviousTarget = state.CurrentTarget;
+}
+
+void showTarget(Platform& platform, GameState& state) {
+    ShowTarget(platform.screen, state.CurrentTarget);
+    platform.screen.setColour(kLightGreen);
+    platform.screen.fillBox(kProgressBarLeft_px, kProgressFrameTop_px + 1,
+                            kProgressBarLeft_px + kProgressBarStep_px * state.CorrectCount,
+                            kProgressFrameBottom_px - 1);
+    // Read only now, so that drawing never counts into the reaction time.
+    state.TargetShownTime = platform.clock.read();
+}
+
+void showElapsed(Platform& platform, const GameState& state) {
+    const double elapsed_s = secondsBetween(state.TestStartTime, platform.clock.read());
+    const double minutes = std::floor(elapsed_s / 60);
+    Screen& screen = platform.screen;
+    screen.moveTo(3, 70);
+    screen.printNumber(static_cast<float>(minutes), LineEnd::No);
+    screen.print(":", LineEnd::No);
+    screen.printNumber(static_cast<float>(std::floor(elapsed_s) - 60 * minutes), LineEnd::Yes);
+}
+
+// Only a-z change; "ö" counts as "Ö" because the player need not hold Shift for it.
+KeyText capitalised(const KeyText& key) {
+    if (key == "ö"_cp437 || key == "Ö"_cp437) {
+        return KeyText("Ö"_cp437);
+    }
+    KeyText upper = key;
+    for (char& byte : upper) {
+        if (byte >= 'a' && byte <= 'z') {
+            byte = static_cast<char>(byte - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+enum class WaitResult { Correct, Esc };
+
+WaitResult waitForTarget(Platform& platform, GameState& state) {
+    const std::string_view wanted = homeKey(state.CurrentTarget).letter;
+    while (true) {
+        showElapsed(platform, state);
+        state.LastKey = platform.keyboard.poll();
+        if (state.LastKey.empty()) {
+            continue;
+        }
+        if (state.LastKey.size() == 1 && state.LastKey[0] == keys::kEsc) {
+            return WaitResult::Esc;
+        }
+        state.UpperKey = capitalised(state.LastKey);
+        if (state.UpperKey == wanted) {
+            return WaitResult::Correct;
+        }
+        state.ErrorCount += 1;
+    }
+}
+
+void addReaction(KeyStats& stats, float reaction_s) {
+    stats.count += 1;
+    stats.timeSum += reaction_s;
+}
+
+void countCorrectKey(Platform& platform, GameState& state) {
+    state.HitTime = platform.clock.read();
+    const auto reaction_s =
+        static_cast<float>(secondsBetween(state.TargetShownTime, state.HitTime));
+    addReaction(state.FingerStats[static_cast<std::size_t>(state.CurrentTarget)], reaction_s);
+    addReaction(state.CurrentTarget <= 4 ? state.LeftHandStats : state.RightHandStats, reaction_s);
+    state.CorrectCount += 1;
+    state.TotalTimeSum += reaction_s;
+}
+
+void finishTest(Platform& platform, GameState& state) {
+    state.TestEndTime = platform.clock.read();
+    state.SpeedPoints = speedPointsFor(state.TestStartTime, state.TestEndTime);
+    platform.screen.setColour(kLightGreen);
+    printAt(platform.screen, 20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437);
+    while (platform.keyboard.poll() != keys::plain(keys::kEnter)) {
+    }
+}
+
+}  // namespace
+
+float speedPointsFor(float test_start_s, float test_end_s) {
+    const double elapsed_s = secondsBetween(test_start_s, test_end_s);
+    if (elapsed_s >= kFullSpeed_s) {
+        return 0;
+    }
+    const double left_s = kFullSpeed_s - elapsed_s;
+    return static_cast<float>(std::floor(left_s * left_s));
+}
+
+TestOutcome RunTest(Platform& platform, GameState& state) {
+    pauseBeforeTest(platform, state);
+    while (true) {
+        chooseTarget(platform.random, state);
+        showTarget(platform, state);
+        if (waitForTarget(platform, state) == WaitResult::Esc) {
+            state.TestEndTime = platform.clock.read();
+            return TestOutcome::Aborted;
+        }
+        countCorrectKey(platform, state);
+        if (state.CorrectCount >= kKeysPerTest) {
+            finishTest(platform, state);
+            return TestOutcome::Completed;
+        }
+    }
+}
+
+}  // namespace sormilot

@@ -1,0 +1,95 @@
+#include "platform/frame_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+
+namespace sormilot {
+namespace {
+
+using Regions = std::vector<PictureRegion>;
+
+TEST(ChangedRegions, HoldEveryChangedPixel) {
+    Framebuffer shown;
+    Framebuffer current;
+    EXPECT_EQ(changedRegions(shown.data(), current.data()), Regions{});
+
+    current.set(0, 0, 1);
+    EXPECT_EQ(changedRegions(shown.data(), current.data()), (Regions{{0, 0, 0, 0}}));
+
+    current.set(639, 479, 2);
+    EXPECT_EQ(changedRegions(shown.data(), current.data()),
+              (Regions{{0, 0, 0, 0}, {639, 479, 639, 479}}));
+}
+
+TEST(ChangedRegions, JoinRowsWithLessThanAGlyphBetween) {
+    Framebuffer shown;
+    Framebuffer current;
+    current.set(17, 100, 14);
+    current.set(420, 116, 14);  // 15 unchanged rows between: one region
+    current.set(5, 133, 14);    // 16 unchanged rows between: a region of its own
+    current.set(9, 140, 14);
+    EXPECT_EQ(changedRegions(shown.data(), current.data()),
+              (Regions{{17, 100, 420, 116}, {5, 133, 9, 140}}));
+}
+
+// Records what the presenter shows.
+class RecordingDisplay final : public PictureDisplay {
+  public:
+    explicit RecordingDisplay(double refresh_period_s) : refresh_period_s_(refresh_period_s) {}
+
+    void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
+        shown.push_back(Regions(regions.begin(), regions.end()));
+    }
+    void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
+    double refreshPeriod_s() const override { return refresh_period_s_; }
+
+    std::vector<Regions> shown;
+
+  private:
+    double refresh_period_s_;
+};
+
+TEST(FramePresenter, ShowsOnlyWhatChangedAndOnlyOnce) {
+    Screen screen;
+    RecordingDisplay display(0.0);
+    FramePresenter presenter(display, screen.framebuffer());
+    presenter.presentChanges(PresentWhen::Paced);
+    ASSERT_EQ(display.shown.size(), 1u) << "the first present fills the window";
+
+    presenter.presentChanges(PresentWhen::Now);
+    screen.fillBox(10, 20, 30, 40, 14);
+    EXPECT_TRUE(presenter.pending());
+    presenter.presentChanges(PresentWhen::Paced);
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_FALSE(presenter.pending());
+
+    screen.fillBox(10, 20, 30, 40, 0);
+    screen.fillBox(10, 20, 30, 40, 14);  // drawn back as it was shown
+    presenter.presentChanges(PresentWhen::Now);
+
+    presenter.repaintAll();
+    presenter.presentChanges(PresentWhen::Paced);
+    EXPECT_EQ(display.shown, (std::vector<Regions>{
+                                 Regions{PictureRegion{}},
+                                 Regions{{10, 20, 30, 40}},
+                                 Regions{PictureRegion{}},
+                             }));
+}
+
+TEST(FramePresenter, PacesFramesButNotTheOneBeforeAClockRead) {
+    Screen screen;
+    RecordingDisplay display(3600.0);
+    FramePresenter presenter(display, screen.framebuffer());
+    presenter.presentChanges(PresentWhen::Now);
+    screen.fillBox(0, 0, 0, 0, 9);
+    presenter.presentChanges(PresentWhen::Paced);
+    EXPECT_TRUE(presenter.pending()) << "a frame period has not passed";
+    EXPECT_GT(presenter.untilPacedPresent(), std::chrono::minutes(59));
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_FALSE(presenter.pending());
+    EXPECT_EQ(display.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace sormilot
