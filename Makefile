@@ -44,3 +44,23 @@ sanitize-tests:
 # One X server per test; they run one after another so that timings are not disturbed.
 e2e-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
+
+# The game as a web page (build/web/site/) and its tests under node and in Chromium.
+WEB_DIR := $(BUILD_DIR)/web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-serve web-tests packages-web
+
+packages-web:
+	scripts/install-packages.sh web
+
+web: packages-web
+	$(CMAKE) -S tools/fontgen -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(WEB_DIR)/host -j $(JOBS)
+	$(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DSORMILOT_FONTGEN=$(abspath $(WEB_DIR)/host/fontgen) \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) --target sormilot -j $(JOBS)
+
+web-serve: web
+	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
+	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}

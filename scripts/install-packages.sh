@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|bench
+# Usage: scripts/install-packages.sh run|test|web|bench
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
+web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
+web_test_packages=(chromium nodejs)
+# Some node packages bring their own npm, which Debian's npm would conflict with.
+command -v npm >/dev/null || web_test_packages+=(npm)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+    web) wanted=("${web_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test|bench" >&2
+        echo "usage: $0 run|test|web|bench" >&2
         exit 2
         ;;
 esac
