@@ -18,6 +18,7 @@ test: packages-test
 	$(MAKE) unit-tests
 	$(MAKE) sanitize-tests
 	$(MAKE) e2e-tests
+	$(MAKE) web-tests
 
 packages-run:
 	scripts/install-packages.sh run
@@ -64,3 +65,14 @@ web: packages-web
 web-serve: web
 	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
 	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
+
+# The core's tests under node, then the page in Chromium: headless, and one test in a window
+# under Xvfb with the Finnish layout. Tests whose browser cannot start are skipped.
+web-tests: web checks
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
+	cd $(WEB_DIR) && $(CTEST) -j $(JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
+		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
+		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
+		node --test --test-concurrency=1 --test-reporter=spec

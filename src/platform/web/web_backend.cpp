@@ -1,10 +1,10 @@
 #include "platform/web/web_backend.h"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/web/web_key_translation.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_time_of_day.h"
 
 namespace sormilot {
 
@@ -15,7 +15,6 @@ constexpr int kLongestWait_ms = 10;
 // Reads alone for this long before the first rest.
 constexpr double kReadingBeforeRest_ms = 5;
 constexpr int kRest_ms = 1;
-constexpr double kMillisecondsPerDay = kSecondsPerDay * 1000;
 
 }  // namespace
 
@@ -61,13 +60,6 @@ KeyText WebKeyboard::poll() {
     KeyText key = std::move(keys_.front());
     keys_.pop_front();
     return key;
-}
-
-float secondsOfDayFromMilliseconds(double milliseconds) {
-    const double of_day = std::fmod(milliseconds, kMillisecondsPerDay);
-    const double whole_seconds = std::floor(of_day / 1000);
-    const double hundredths = std::floor((of_day - whole_seconds * 1000) / 10);
-    return static_cast<float>(whole_seconds + hundredths / 100.0);
 }
 
 float WebClock::read() {

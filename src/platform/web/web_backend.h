@@ -43,9 +43,6 @@ class WebKeyboard final : public Keyboard {
     long polls_ = 0;
 };
 
-// Seconds since midnight to hundredths from milliseconds since midnight.
-float secondsOfDayFromMilliseconds(double milliseconds);
-
 // The local time of day, monotonic from the start. What was drawn is on the canvas before
 // the time is taken.
 class WebClock final : public Clock {
