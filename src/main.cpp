@@ -1,14 +1,15 @@
 #include <cstdio>
+#include <memory>
 
 #include "flow/game_flow.h"
-#include "flow/game_state.h"
+#include "game/game_state.h"
+#include "platform/backend.h"
 #include "platform/quit.h"
-#include "platform/sdl/sdl_platform.h"
 
 int main() {
     try {
-        sormilot::SdlPlatform sdl;
-        sormilot::Platform platform = sdl.platform();
+        const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend();
+        sormilot::Platform platform = backend->platform();
         sormilot::GameState state;
         sormilot::RunGame(platform, state);
     } catch (const sormilot::DisplayError& error) {

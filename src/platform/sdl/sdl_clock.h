@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "platform/clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/sdl/sdl_video.h"
+#include "platform/quit.h"
 
 namespace sormilot {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_display.h"
+#include "platform/picture_display.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_text.h"
 
 #include <array>
 

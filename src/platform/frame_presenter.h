@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_display.h"
+#include "platform/picture_display.h"
 
 namespace sormilot {
 
