@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
   ],
 
   sormilot_show__deps: ['$sormilotPalette'],
-  sormilot_show: function(pixels) {
+  sormilot_show: function(pixels, left, top, right, bottom) {
     var page = window.sormilotPage;
     if (!page.image) {
       page.image = page.context.createImageData(640, 480);
@@ -20,12 +20,13 @@ mergeInto(LibraryManager.library, {
         page.rgba[i] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)) >>> 0;
       }
     }
-    var indices = HEAPU8.subarray(pixels, pixels + 640 * 480);
     var words = page.words, rgba = page.rgba;
-    for (var p = 0; p < 640 * 480; ++p) {
-      words[p] = rgba[indices[p] & 15];
+    for (var y = top; y <= bottom; ++y) {
+      for (var p = y * 640 + left, end = y * 640 + right; p <= end; ++p) {
+        words[p] = rgba[HEAPU8[pixels + p] & 15];
+      }
     }
-    page.context.putImageData(page.image, 0, 0);
+    page.context.putImageData(page.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
     page.frameDrawn(performance.now());
   },
 

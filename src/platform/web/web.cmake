@@ -37,12 +37,11 @@ target_link_libraries(sormilot_flock_lock PUBLIC sormilot_core)
 # The canvas backend and the page's glue.
 set(SORMILOT_WEB_DIR ${SORMILOT_SOURCE_DIR}/platform/web)
 file(GLOB SORMILOT_WEB_SOURCES CONFIGURE_DEPENDS ${SORMILOT_WEB_DIR}/*.cpp)
-add_library(sormilot_web STATIC ${SORMILOT_WEB_SOURCES}
-            ${SORMILOT_SOURCE_DIR}/platform/sdl/cp437_text.cpp)
+add_library(sormilot_web STATIC ${SORMILOT_WEB_SOURCES})
 target_link_libraries(sormilot_web PUBLIC sormilot_core)
 
 set(SORMILOT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(sormilot ${SORMILOT_WEB_DIR}/main/web_main.cpp)
+add_executable(sormilot ${SORMILOT_SOURCE_DIR}/main.cpp)
 target_link_libraries(sormilot PRIVATE sormilot_web)
 set(SORMILOT_WEB_JS ${SORMILOT_WEB_DIR}/sormilot_library.js ${SORMILOT_WEB_DIR}/idbfs_repair.js)
 set_target_properties(sormilot PROPERTIES
@@ -76,10 +75,11 @@ if(SORMILOT_TESTS)
     # Native only, because WebAssembly has no fork() and an in-memory file system never fills:
     # directory_lock_tests.cpp (forked holders of a flock), top_ten_reliability_tests.cpp
     # (a forked saver killed mid-save), and in the lists below the tests that simulate an
-    # unwritable place or a full disk.
-    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:AtomicReplace.AnUnwritablePlaceThrowsFileError:FullDiskTest.*")
+    # unwritable place or a full disk, and the code page check against the system's iconv,
+    # which emscripten's C library lacks.
+    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:AtomicReplace.AnUnwritablePlaceThrowsFileError:FullDiskTest.*:Cp437Text.EveryPrintableCodeComesBackFromItsCharacter")
     file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/flow/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)
     list(FILTER SORMILOT_NODE_TEST_SOURCES EXCLUDE REGEX
          "/(directory_lock_tests|top_ten_reliability_tests)\\.cpp$")

@@ -18,13 +18,16 @@ constexpr int kRest_ms = 1;
 
 }  // namespace
 
-void CanvasPresenter::presentChanges() {
-    if (shown_ && framebuffer_.version() == shown_version_) {
-        return;
+void CanvasDisplay::showRegions(const Framebuffer& framebuffer,
+                                std::span<const PictureRegion> regions) {
+    for (const PictureRegion& region : regions) {
+        sormilot_show(framebuffer.data(), region.left_px, region.top_px, region.right_px,
+                      region.bottom_px);
     }
-    sormilot_show(framebuffer_.data());
-    shown_version_ = framebuffer_.version();
-    shown_ = true;
+}
+
+void CanvasDisplay::showWhole(const Framebuffer& framebuffer) {
+    sormilot_show(framebuffer.data(), 0, 0, kScreenWidth_px - 1, kScreenHeight_px - 1);
 }
 
 void WebKeyboard::takePageEvents() {
@@ -48,7 +51,7 @@ void WebKeyboard::takePageEvents() {
 
 KeyText WebKeyboard::poll() {
     ++polls_;
-    presenter_.presentChanges();
+    presenter_.presentChanges(PresentWhen::Now);
     takePageEvents();
     if (keys_.empty()) {
         sormilot_wait(kLongestWait_ms);
@@ -63,7 +66,7 @@ KeyText WebKeyboard::poll() {
 }
 
 float WebClock::read() {
-    presenter_.presentChanges();
+    presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
     return secondsOfDayFromMilliseconds(sormilot_milliseconds_of_day());
 }

@@ -1,32 +1,31 @@
 #pragma once
 
-#include <chrono>
+#include <span>
 #include <cstdint>
 #include <deque>
 
 #include "platform/clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
 #include "platform/keyboard.h"
+#include "platform/picture_display.h"
 
 namespace sormilot {
 
-// Draws the framebuffer on the page's canvas when it changed since it was last drawn.
-class CanvasPresenter {
+// The page's canvas: regions of palette indices drawn with putImageData.
+class CanvasDisplay final : public PictureDisplay {
   public:
-    explicit CanvasPresenter(const Framebuffer& framebuffer) : framebuffer_(framebuffer) {}
-
-    void presentChanges();
-
-  private:
-    const Framebuffer& framebuffer_;
-    std::uint64_t shown_version_ = 0;
-    bool shown_ = false;
+    void showRegions(const Framebuffer& framebuffer,
+                     std::span<const PictureRegion> regions) override;
+    void showWhole(const Framebuffer& framebuffer) override;
+    // The browser composites the canvas once per display frame.
+    double refreshPeriod_s() const override { return 1.0 / 60; }
 };
 
 // The page's keys as key texts.
 class WebKeyboard final : public Keyboard {
   public:
-    explicit WebKeyboard(CanvasPresenter& presenter) : presenter_(presenter) {}
+    explicit WebKeyboard(FramePresenter& presenter) : presenter_(presenter) {}
 
     // Returns a queued key at once; with none, yields to the page until a key comes or a few
     // milliseconds have passed, so that waiting loops neither spin nor block the page.
@@ -38,7 +37,7 @@ class WebKeyboard final : public Keyboard {
     // Moves the page's queued events into keys_.
     void takePageEvents();
 
-    CanvasPresenter& presenter_;
+    FramePresenter& presenter_;
     std::deque<KeyText> keys_;
     long polls_ = 0;
 };
@@ -47,7 +46,7 @@ class WebKeyboard final : public Keyboard {
 // the time is taken.
 class WebClock final : public Clock {
   public:
-    WebClock(CanvasPresenter& presenter, const WebKeyboard& keyboard,
+    WebClock(FramePresenter& presenter, const WebKeyboard& keyboard,
              const Framebuffer& framebuffer)
         : presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
 
@@ -58,7 +57,7 @@ class WebClock final : public Clock {
     // neither paint nor take keys; a read after a poll or a drawing is never delayed.
     void restIfOnlyReading();
 
-    CanvasPresenter& presenter_;
+    FramePresenter& presenter_;
     const WebKeyboard& keyboard_;
     const Framebuffer& framebuffer_;
     long polls_seen_ = -1;

@@ -14,10 +14,13 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& directory) {
         throw FileError(FileError::Reason::Io,
                         "cannot lock " + directory.string() + ": the browser refused");
     }
+    fd_ = 0;  // held: there is no descriptor, only the page's lock
 }
 
 DirectoryLock::~DirectoryLock() {
-    sormilot_unlock_directory();
+    if (fd_ == 0) {
+        sormilot_unlock_directory();
+    }
 }
 
 }  // namespace sormilot

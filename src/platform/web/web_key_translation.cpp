@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_text.h"
 
 namespace sormilot {
 

@@ -6,8 +6,8 @@
 // queues its key events from the moment it loads, so keys struck before the game runs wait.
 extern "C" {
 
-// Draws 640 x 480 palette indices on the canvas.
-void sormilot_show(const std::uint8_t* pixels);
+// Draws a rectangle, edges included, of 640 x 480 palette indices on the canvas.
+void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int bottom);
 
 enum SormilotEvent { kSormilotNoEvent = 0, kSormilotKeyDown = 1, kSormilotText = 2 };
 inline constexpr int kSormilotCtrl = 8;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/backend.h"
+#include "platform/frame_presenter.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -11,17 +13,20 @@ namespace sormilot {
 inline constexpr const char* kWebDataDirectory = "/sormilot";
 
 // The web page: the canvas, the page's keys, the time of day, and files kept in IndexedDB.
-class WebPlatform {
+class WebPlatform final : public Backend {
   public:
     WebPlatform() = default;
+    // The game is over: the page says so and offers a new start.
+    ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    Platform platform() { return Platform{screen_, keyboard_, clock_, random_, kWebDataDirectory}; }
+    Platform platform() override { return Platform{screen_, keyboard_, clock_, random_, kWebDataDirectory}; }
 
   private:
     Screen screen_;
-    CanvasPresenter presenter_{screen_.framebuffer()};
+    CanvasDisplay display_;
+    FramePresenter presenter_{display_, screen_.framebuffer()};
     WebKeyboard keyboard_{presenter_};
     WebClock clock_{presenter_, keyboard_, screen_.framebuffer()};
     SeededRandom random_;

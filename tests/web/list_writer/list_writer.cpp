@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/game_state.h"
-#include "platform/sdl/cp437_text.h"
+#include "game/game_state.h"
+#include "platform/cp437_text.h"
 #include "platform/text_file.h"
 #include "results/top_ten_store.h"
 
