@@ -60,10 +60,15 @@ target_link_options(sormilot PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPU8']"
     --js-library ${SORMILOT_WEB_DIR}/sormilot_library.js
     --post-js ${SORMILOT_WEB_DIR}/idbfs_repair.js)
-add_custom_command(TARGET sormilot POST_BUILD
+set(SORMILOT_PAGE_FILES ${SORMILOT_SITE_DIR}/index.html ${SORMILOT_SITE_DIR}/page.js)
+add_custom_command(
+    OUTPUT ${SORMILOT_PAGE_FILES}
     COMMAND ${CMAKE_COMMAND} -E copy ${SORMILOT_WEB_DIR}/site/index.html
             ${SORMILOT_WEB_DIR}/site/page.js ${SORMILOT_SITE_DIR}
+    DEPENDS ${SORMILOT_WEB_DIR}/site/index.html ${SORMILOT_WEB_DIR}/site/page.js
     COMMENT "Copying the page")
+add_custom_target(sormilot_page DEPENDS ${SORMILOT_PAGE_FILES})
+add_dependencies(sormilot sormilot_page)
 
 if(SORMILOT_TESTS)
     enable_testing()

@@ -54,6 +54,13 @@
       return;
     }
     var ctrlLetter = event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key);
+    // A plain character is taken at its keydown, a millisecond before the text field would
+    // give it; a dead key and whatever it composes still come through the field.
+    if ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      queue({kind: 2, text: event.key});
+      return;
+    }
     if (!gameKeys.has(event.key) && !ctrlLetter) return;
     if (!browserKeys.has(event.key) &&
         !(ctrlLetter && browserCtrlLetters.has(event.key.toLowerCase()))) {
