@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|web|bench
+# Usage: scripts/install-packages.sh run|test|web|bench|deb
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The second compiler, and the format and static checks of `make lint`.
+test_packages+=(clang clang-tidy clang-format)
+# The desktop tests: a window manager, the checkers of the installed files, the package tools.
+test_packages+=(openbox desktop-file-utils appstream dpkg-dev file)
+
 # The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
 web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
 web_test_packages=(chromium nodejs)
@@ -15,9 +20,10 @@ case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
+    deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test|web|bench" >&2
+        echo "usage: $0 run|test|web|bench|deb" >&2
         exit 2
         ;;
 esac

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/window_mode.h"
 
 namespace sormilot {
 
@@ -15,8 +16,9 @@ class Backend {
     virtual Platform platform() = 0;
 };
 
-// The backend this program is built with; each backend folder defines it once. Throws
-// DisplayError when the game cannot be shown.
-std::unique_ptr<Backend> makeBackend();
+// The backend this program is built with; each backend folder defines it once. A backend
+// without windows of its own may ignore the window mode. Throws DisplayError when the game
+// cannot be shown.
+std::unique_ptr<Backend> makeBackend(WindowMode window_mode);
 
 }  // namespace sormilot

@@ -46,7 +46,7 @@ class FramePresenter {
   private:
     PictureDisplay& display_;
     const Framebuffer& framebuffer_;
-    std::array<std::uint8_t, kScreenWidth_px * kScreenHeight_px> shown_{};
+    std::array<std::uint8_t, kScreenPixelCount> shown_{};
     std::uint64_t shown_version_ = 0;
     bool repaint_all_ = true;
     Clock::duration frame_period_;

@@ -158,7 +158,7 @@ TEST(TimedTest, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
         KeyText key;
         bool correct;
     };
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         {1, "a", true},
         {1, "A", true},
         {6, "k", true},

@@ -3,8 +3,8 @@
 
 namespace sormilot {
 
-std::unique_ptr<Backend> makeBackend() {
-    return std::make_unique<SdlPlatform>();
+std::unique_ptr<Backend> makeBackend(WindowMode window_mode) {
+    return std::make_unique<SdlPlatform>(window_mode);
 }
 
 }  // namespace sormilot

@@ -18,7 +18,7 @@ namespace sormilot {
 // working directory. Throws DisplayError when no display can be opened.
 class SdlPlatform final : public Backend {
   public:
-    SdlPlatform() = default;
+    explicit SdlPlatform(WindowMode mode = WindowMode::FullScreen) : window_(mode) {}
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 

@@ -56,8 +56,8 @@ target_link_options(sormilot PRIVATE
     -sEXIT_RUNTIME=0
     -sINVOKE_RUN=0
     -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=['_main','_sormilot_normalised_list','_malloc','_free']"
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPU8']"
+    "-sEXPORTED_FUNCTIONS=['_main']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
     --js-library ${SORMILOT_WEB_DIR}/sormilot_library.js
     --post-js ${SORMILOT_WEB_DIR}/idbfs_repair.js)
 set(SORMILOT_PAGE_FILES ${SORMILOT_SITE_DIR}/index.html ${SORMILOT_SITE_DIR}/page.js)

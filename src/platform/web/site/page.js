@@ -170,22 +170,12 @@
     });
   });
 
-  // The uploaded file is read by the game's own field rules and stored as the game writes it.
+  // The uploaded file becomes the page's list as it is: the game reads it by its own field
+  // rules whenever it loads the list, as it reads a file copied into its directory.
+  var kLargestList = 64 * 1024;
   function storeUploadedList(bytes, unlock) {
-    var upload = kListFile + '.upload';
     var temporary = kListFile + '.tmp-upload';
-    FS.writeFile(upload, bytes);
-    var pathBytes = lengthBytesUTF8(upload) + 1;
-    var path = Module._malloc(pathBytes);
-    stringToUTF8(upload, path, pathBytes);
-    var result = Module._sormilot_normalised_list(path);
-    Module._free(path);
-    var end = result;
-    while (HEAPU8[end]) ++end;
-    var list = HEAPU8.slice(result, end);
-    Module._free(result);
-    FS.unlink(upload);
-    FS.writeFile(temporary, list);
+    FS.writeFile(temporary, bytes);
     FS.rename(temporary, kListFile);
     FS.syncfs(false, function(error) {
       unlock();
@@ -202,6 +192,10 @@
     event.target.value = '';
     focusKeys();
     if (!file) return;
+    if (file.size > kLargestList) {
+      page.reportProblem('sormilot: ' + file.name + ' is too large to be a top-ten list');
+      return;
+    }
     file.arrayBuffer().then(function(buffer) {
       withList(function(unlock) {
         try {
