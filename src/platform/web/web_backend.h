@@ -1,8 +1,8 @@
 #pragma once
 
-#include <span>
 #include <cstdint>
 #include <deque>
+#include <span>
 
 #include "platform/clock.h"
 #include "platform/frame_presenter.h"
@@ -46,8 +46,7 @@ class WebKeyboard final : public Keyboard {
 // the time is taken.
 class WebClock final : public Clock {
   public:
-    WebClock(FramePresenter& presenter, const WebKeyboard& keyboard,
-             const Framebuffer& framebuffer)
+    WebClock(FramePresenter& presenter, const WebKeyboard& keyboard, const Framebuffer& framebuffer)
         : presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
 
     float read() override;

@@ -21,7 +21,9 @@ class WebPlatform final : public Backend {
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    Platform platform() override { return Platform{screen_, keyboard_, clock_, random_, kWebDataDirectory}; }
+    Platform platform() override {
+        return Platform{screen_, keyboard_, clock_, random_, kWebDataDirectory};
+    }
 
   private:
     Screen screen_;
