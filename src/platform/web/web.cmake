@@ -31,6 +31,9 @@ list(FILTER SORMILOT_CORE_SOURCES EXCLUDE REGEX
      "/src/(main\\.cpp|platform/(sdl|web|windows|posix)/|platform/directory_lock\\.cpp)")
 add_library(sormilot_core STATIC ${SORMILOT_CORE_SOURCES} ${SORMILOT_FONT_CPP})
 target_include_directories(sormilot_core PUBLIC ${SORMILOT_SOURCE_DIR})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/sormilot_version.h.in
+               ${CMAKE_BINARY_DIR}/generated/sormilot_version.h @ONLY)
+target_include_directories(sormilot_core PRIVATE ${CMAKE_BINARY_DIR}/generated)
 add_library(sormilot_flock_lock STATIC ${SORMILOT_SOURCE_DIR}/platform/directory_lock.cpp)
 target_link_libraries(sormilot_flock_lock PUBLIC sormilot_core)
 
@@ -82,7 +85,7 @@ if(SORMILOT_TESTS)
     # (a forked saver killed mid-save), and in the lists below the tests that simulate an
     # unwritable place or a full disk, and the code page check against the system's iconv,
     # which emscripten's C library lacks.
-    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:AtomicReplace.AnUnwritablePlaceThrowsFileError:FullDiskTest.*:Cp437Text.EveryPrintableCodeComesBackFromItsCharacter")
+    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:AtomicReplace.AnUnwritablePlaceThrowsFileError:FullDiskTest.*:Cp437Text.EveryPrintableCode*")
     file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)

@@ -8,7 +8,8 @@ WebPlatform::~WebPlatform() {
     sormilot_ended();
 }
 
-std::unique_ptr<Backend> makeBackend() {
+// A page cannot start in full screen: the browser allows it only at a click or a key.
+std::unique_ptr<Backend> makeBackend(WindowMode /*window_mode*/) {
     return std::make_unique<WebPlatform>();
 }
 
