@@ -59,16 +59,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  sormilot_milliseconds_of_day: function() {
-    var page = window.sormilotPage;
-    return page.startOfDay_ms + (performance.now() - page.start_ms);
-  },
-
-  sormilot_lock_directory: function(path) {
+  sormilot_try_lock_directory: function(path) {
     return Asyncify.handleSleep(function(wakeUp) {
-      window.sormilotPage.lockDirectory(function(error) {
+      window.sormilotPage.tryLockDirectory(function(result, error) {
         if (error) console.error('sormilot: the lock of the list: ' + error);
-        wakeUp(error ? 1 : 0);
+        wakeUp(result);
       });
     });
   },

@@ -23,25 +23,29 @@ add_custom_command(
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The core as on the desktop, without any backend and without the flock() directory lock,
-# which emscripten only pretends to take: the page brings a Web Lock instead.
+# The core as on the desktop, without any backend.
 set(SORMILOT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
 file(GLOB_RECURSE SORMILOT_CORE_SOURCES CONFIGURE_DEPENDS ${SORMILOT_SOURCE_DIR}/*.cpp)
 list(FILTER SORMILOT_CORE_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/(sdl|web|windows|posix)/|platform/directory_lock\\.cpp)")
+     "/src/(main\\.cpp|platform/(sdl|web|windows|posix)/)")
 add_library(sormilot_core STATIC ${SORMILOT_CORE_SOURCES} ${SORMILOT_FONT_CPP})
 target_include_directories(sormilot_core PUBLIC ${SORMILOT_SOURCE_DIR})
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/sormilot_version.h.in
                ${CMAKE_BINARY_DIR}/generated/sormilot_version.h @ONLY)
 target_include_directories(sormilot_core PRIVATE ${CMAKE_BINARY_DIR}/generated)
-add_library(sormilot_flock_lock STATIC ${SORMILOT_SOURCE_DIR}/platform/directory_lock.cpp)
-target_link_libraries(sormilot_flock_lock PUBLIC sormilot_core)
+
+# Emscripten gives the POSIX file calls over its own file system, so the files, the time of
+# day and the stop signals are the POSIX folder's; its flock() only pretends, so the page
+# brings its own directory lock.
+file(GLOB SORMILOT_POSIX_SOURCES CONFIGURE_DEPENDS ${SORMILOT_SOURCE_DIR}/platform/posix/*.cpp)
+add_library(sormilot_posix STATIC ${SORMILOT_POSIX_SOURCES})
+target_link_libraries(sormilot_posix PUBLIC sormilot_core)
 
 # The canvas backend and the page's glue.
 set(SORMILOT_WEB_DIR ${SORMILOT_SOURCE_DIR}/platform/web)
 file(GLOB SORMILOT_WEB_SOURCES CONFIGURE_DEPENDS ${SORMILOT_WEB_DIR}/*.cpp)
 add_library(sormilot_web STATIC ${SORMILOT_WEB_SOURCES})
-target_link_libraries(sormilot_web PUBLIC sormilot_core)
+target_link_libraries(sormilot_web PUBLIC sormilot_posix)
 
 set(SORMILOT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(sormilot ${SORMILOT_SOURCE_DIR}/main.cpp)
@@ -52,7 +56,7 @@ set_target_properties(sormilot PROPERTIES
     LINK_DEPENDS "${SORMILOT_WEB_JS}")
 target_link_options(sormilot PRIVATE
     -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=['sormilot_wait','sormilot_lock_directory','fd_sync']"
+    "-sASYNCIFY_IMPORTS=['sormilot_wait','sormilot_try_lock_directory','fd_sync']"
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web
@@ -80,20 +84,23 @@ if(SORMILOT_TESTS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     include(GoogleTest)
-    # Native only, because WebAssembly has no fork() and an in-memory file system never fills:
-    # directory_lock_tests.cpp (forked holders of a flock), top_ten_reliability_tests.cpp
-    # (a forked saver killed mid-save), and in the lists below the tests that simulate an
-    # unwritable place or a full disk, and the code page check against the system's iconv,
-    # which emscripten's C library lacks.
-    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:AtomicReplace.AnUnwritablePlaceThrowsFileError:FullDiskTest.*:Cp437Text.EveryPrintableCode*")
+    # Native only, because WebAssembly has no fork(), no users and no other processes, and an
+    # in-memory file system never fills: posix_directory_locks_tests.cpp (flock held by forked
+    # processes), top_ten_lock_tests.cpp (a forked holder of the lock),
+    # top_ten_reliability_tests.cpp (a forked saver killed mid-save), top_ten_setups_tests.cpp
+    # (set-ups run as an ordinary user in forked children), and in the list below the tests
+    # that simulate an unwritable place or a full disk, and the code page check against the
+    # system's iconv, which emscripten's C library lacks; a FIFO and a device, which its file
+    # system cannot make, stay native too.
+    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:PosixFileSystem.AnUnwritablePlaceThrowsNamingTheFile:PosixFileSystem.OpensOnlyRegularFilesAndNeverBlocks:FullDiskTest.*:Cp437Text.EveryPrintableCode*")
     file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)
     list(FILTER SORMILOT_NODE_TEST_SOURCES EXCLUDE REGEX
-         "/(directory_lock_tests|top_ten_reliability_tests)\\.cpp$")
+         "/(posix_directory_locks_tests|top_ten_lock_tests|top_ten_reliability_tests|top_ten_setups_tests)\\.cpp$")
     add_executable(sormilot_node_tests ${SORMILOT_NODE_TEST_SOURCES})
     target_include_directories(sormilot_node_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    target_link_libraries(sormilot_node_tests PRIVATE sormilot_flock_lock sormilot_web gtest gtest_main)
+    target_link_libraries(sormilot_node_tests PRIVATE sormilot_web gtest gtest_main)
     # Node has fetch(), which this emscripten's loader then tries and fails to use.
     target_link_options(sormilot_node_tests PRIVATE -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH
                         -sEXIT_RUNTIME=1 -sENVIRONMENT=node)

@@ -4,7 +4,6 @@
 
 #include "platform/web/web_key_translation.h"
 #include "platform/web/web_page.h"
-#include "platform/web/web_time_of_day.h"
 
 namespace sormilot {
 
@@ -13,7 +12,7 @@ namespace {
 // A key wakes the wait at once, so its length only sets how often an idle loop runs.
 constexpr int kLongestWait_ms = 10;
 // Reads alone for this long before the first rest.
-constexpr double kReadingBeforeRest_ms = 5;
+constexpr std::chrono::milliseconds kReadingBeforeRest{5};
 constexpr int kRest_ms = 1;
 
 }  // namespace
@@ -68,18 +67,18 @@ KeyText WebKeyboard::poll() {
 float WebClock::read() {
     presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
-    return secondsOfDayFromMilliseconds(sormilot_milliseconds_of_day());
+    return day_clock_.read();
 }
 
 void WebClock::restIfOnlyReading() {
-    const double now_ms = sormilot_milliseconds_of_day();
+    const auto now = std::chrono::steady_clock::now();
     if (keyboard_.polls() != polls_seen_ || framebuffer_.version() != version_seen_) {
         polls_seen_ = keyboard_.polls();
         version_seen_ = framebuffer_.version();
-        reading_since_ms_ = now_ms;
+        reading_since_ = now;
         return;
     }
-    if (now_ms - reading_since_ms_ < kReadingBeforeRest_ms) {
+    if (now - reading_since_ < kReadingBeforeRest) {
         return;
     }
     sormilot_wait(kRest_ms);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <span>
 
 #include "platform/clock.h"
+#include "platform/day_clock.h"
 #include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
 #include "platform/keyboard.h"
@@ -42,12 +44,16 @@ class WebKeyboard final : public Keyboard {
     long polls_ = 0;
 };
 
-// The local time of day, monotonic from the start. What was drawn is on the canvas before
-// the time is taken.
+// The local time of day read at the start and carried on by the page's monotonic clock. What
+// was drawn is on the canvas before the time is taken.
 class WebClock final : public Clock {
   public:
-    WebClock(FramePresenter& presenter, const WebKeyboard& keyboard, const Framebuffer& framebuffer)
-        : presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
+    WebClock(FramePresenter& presenter, const WebKeyboard& keyboard, const Framebuffer& framebuffer,
+             TimeOfDay& time_of_day)
+        : presenter_(presenter),
+          keyboard_(keyboard),
+          framebuffer_(framebuffer),
+          day_clock_(time_of_day) {}
 
     float read() override;
 
@@ -59,9 +65,10 @@ class WebClock final : public Clock {
     FramePresenter& presenter_;
     const WebKeyboard& keyboard_;
     const Framebuffer& framebuffer_;
+    DayClock day_clock_;
     long polls_seen_ = -1;
     std::uint64_t version_seen_ = 0;
-    double reading_since_ms_ = 0;
+    std::chrono::steady_clock::time_point reading_since_{};
 };
 
 }  // namespace sormilot

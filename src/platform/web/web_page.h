@@ -19,13 +19,11 @@ int sormilot_next_event(char* buffer, int size);
 // Yields to the page until an event is queued or `milliseconds` have passed.
 void sormilot_wait(int milliseconds);
 
-// The local time of day at start carried on by the page's monotonic clock.
-double sormilot_milliseconds_of_day();
-
-// Takes the page's Web Lock of the directory, across every page of the site, and then reads
-// the directory again from IndexedDB, as another page may have saved since. Zero when both
-// worked; otherwise the lock is not held.
-int sormilot_lock_directory(const char* path);
+// Takes the page's Web Lock of the directory if no page of the site holds it, and then reads
+// the directory again from IndexedDB, as another page may have saved since. The lock is held
+// only when the result is kSormilotLocked.
+enum SormilotLockResult { kSormilotLocked = 0, kSormilotLockBusy = 1, kSormilotLockFailed = 2 };
+int sormilot_try_lock_directory(const char* path);
 void sormilot_unlock_directory();
 
 // One line about a problem, below the picture and in the console.

@@ -7,7 +7,8 @@
 
 #include "game/game_state.h"
 #include "platform/cp437_text.h"
-#include "platform/text_file.h"
+#include "platform/file_error.h"
+#include "platform/os_services.h"
 #include "results/top_ten_store.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
                                             sormilot::cp437FromUtf8(argv[i + 1])};
     }
     try {
-        sormilot::saveTopTen(argv[1], list);
+        sormilot::saveTopTen(*sormilot::makeOsServices().files, argv[1], list);
     } catch (const sormilot::FileError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

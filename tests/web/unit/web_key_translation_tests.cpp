@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/web/web_time_of_day.h"
-
 namespace sormilot {
 namespace {
 
@@ -54,12 +52,6 @@ TEST(BrowserTextInput, GivesOneCodePage437KeyPerCharacter) {
     // A composed ü, the Finnish letters, and a character the code page lacks, which is dropped.
     const std::vector<KeyText> expected{"\x81", "\x84", "\x94", "\x8f", "x"};
     EXPECT_EQ(keyTextsForTextInput("\u00fc\u00e4\u00f6\u00c5\u20acx"), expected);
-}
-
-TEST(BrowserTimeOfDay, KeepsHundredthsAndStartsAgainAtMidnight) {
-    EXPECT_EQ(secondsOfDayFromMilliseconds(3'600'079.9), static_cast<float>(3600 + 7 / 100.0));
-    EXPECT_EQ(secondsOfDayFromMilliseconds(86'399'999), static_cast<float>(86399 + 99 / 100.0));
-    EXPECT_EQ(secondsOfDayFromMilliseconds(86'400'000 + 1'250), 1.25f);
 }
 
 }  // namespace

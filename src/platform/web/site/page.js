@@ -11,14 +11,10 @@
   var canvas = document.getElementById('screen');
   var keyField = document.getElementById('keys');
   var statusLine = document.getElementById('status');
-  var now = new Date();
   var page = {
     events: [],
     wake: null,
     context: canvas.getContext('2d', {alpha: false}),
-    startOfDay_ms: ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
-                   now.getMilliseconds(),
-    start_ms: performance.now(),
     frames: [],
     release: null,
   };
@@ -113,25 +109,32 @@
   };
 
   // The Web Lock is held from the moment it is granted until unlockDirectory(); the files are
-  // read again from IndexedDB first, since another page may have saved meanwhile.
-  page.lockDirectory = function(done) {
+  // read again from IndexedDB first, since another page may have saved meanwhile. Without Web
+  // Locks (a page not served from a secure origin) the files are still read again.
+  function takeLock(options, done) {
     function reread(onFailure) {
       FS.syncfs(true, function(error) {
         if (error) onFailure();
-        done(error ? String(error) : null);
+        done(error ? 2 : 0, error);
       });
     }
     if (!navigator.locks) {
       reread(function() {});
       return;
     }
-    navigator.locks.request(kLockName, function() {
+    navigator.locks.request(kLockName, options, function(lock) {
+      if (!lock) {
+        done(1, null);
+        return undefined;
+      }
       return new Promise(function(release) {
         page.release = release;
         reread(page.unlockDirectory);
       });
-    }).catch(function(error) { done(String(error)); });
-  };
+    }).catch(function(error) { done(2, error); });
+  }
+  // For the game: 0 held, 1 held by another page, 2 failed.
+  page.tryLockDirectory = function(done) { takeLock({ifAvailable: true}, done); };
   page.unlockDirectory = function() {
     var release = page.release;
     page.release = null;
@@ -140,8 +143,8 @@
 
   // Runs `work` under the lock on freshly read files; used by the download and the upload.
   function withList(work) {
-    page.lockDirectory(function(error) {
-      if (error) {
+    takeLock({}, function(result, error) {
+      if (result !== 0) {
         page.reportProblem('sormilot: the top-ten list could not be read: ' + error);
         return;
       }

@@ -1,4 +1,6 @@
-#include "platform/sdl/stop_signals.h"
+#include "platform/posix/posix_stop_signals.h"
+
+#include "platform/os_services.h"
 
 namespace sormilot {
 
@@ -13,7 +15,7 @@ void noteStop(int) {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+PosixStopSignals::PosixStopSignals() {
     struct sigaction action {};
     action.sa_handler = noteStop;
     sigemptyset(&action.sa_mask);
@@ -21,13 +23,17 @@ StopSignals::StopSignals() {
     sigaction(SIGTERM, &action, &previous_terminate_);
 }
 
-StopSignals::~StopSignals() {
+PosixStopSignals::~PosixStopSignals() {
     sigaction(SIGINT, &previous_interrupt_, nullptr);
     sigaction(SIGTERM, &previous_terminate_, nullptr);
 }
 
-bool StopSignals::received() {
+bool PosixStopSignals::received() const {
     return stop_received != 0;
+}
+
+std::unique_ptr<StopSignals> catchStopSignals() {
+    return std::make_unique<PosixStopSignals>();
 }
 
 }  // namespace sormilot

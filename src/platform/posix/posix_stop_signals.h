@@ -2,19 +2,20 @@
 
 #include <csignal>
 
+#include "platform/stop_signals.h"
+
 namespace sormilot {
 
 // Catches SIGINT and SIGTERM for as long as it lives, also where the parent left them ignored
 // (a game started in the background by a script), so that either one ends the game.
-class StopSignals {
+class PosixStopSignals final : public StopSignals {
   public:
-    StopSignals();
-    ~StopSignals();
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
+    PosixStopSignals();
+    ~PosixStopSignals() override;
+    PosixStopSignals(const PosixStopSignals&) = delete;
+    PosixStopSignals& operator=(const PosixStopSignals&) = delete;
 
-    // True once either signal has come.
-    static bool received();
+    bool received() const override;
 
   private:
     struct sigaction previous_interrupt_ {};
