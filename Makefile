@@ -134,7 +134,8 @@ web-tests: web checks
 	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
 	cd $(WEB_DIR) && $(CTEST) -j $(JOBS)
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
+	cd tests/web && for tests in browser.test.mjs window.test.mjs; do \
+		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
-		node --test --test-concurrency=1 --test-reporter=spec
+		node --test --test-reporter=spec $$tests || exit 1; done
