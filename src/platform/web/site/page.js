@@ -87,7 +87,8 @@
     focusKeys();
   });
 
-  // The largest whole factor that fits, so that every pixel stays square and sharp.
+  // The largest whole factor that fits, so that every pixel stays square and sharp; in full
+  // screen the problem line lies over the black below the picture.
   function fitCanvas() {
     var room_px = window.innerHeight - (document.fullscreenElement ? 0 : 64);
     var factor = Math.max(1, Math.floor(Math.min(window.innerWidth / 640, room_px / 480)));
