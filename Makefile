@@ -76,11 +76,14 @@ lint-format:
 # The program's own code, one job per file so that files are checked side by side in the pool
 # of jobs; the tests are left to the compilers' warnings.
 TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
-.PHONY: $(TIDY_FILES)
+.PHONY: tidy-files $(TIDY_FILES)
 
-lint-tidy: $(TIDY_FILES)
+lint-tidy: configure-checks
+	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
 
-$(TIDY_FILES): tidy/%: configure-checks
+tidy-files: $(TIDY_FILES)
+
+$(TIDY_FILES): tidy/%:
 	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
 		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
 
