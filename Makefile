@@ -51,9 +51,10 @@ sanitize-tests:
 	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
 
-# The second compiler: Debian's clang builds everything and runs the unit and whole-game tests.
+# The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
+# building, and runs the unit and whole-game tests.
 clang-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSORMILOT_BENCH=ON
 	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
 	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
 
