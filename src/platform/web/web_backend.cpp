@@ -1,5 +1,7 @@
 #include "platform/web/web_backend.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/web/web_key_translation.h"
@@ -41,8 +43,15 @@ void WebKeyboard::takePageEvents() {
             for (KeyText& text : keyTextsForTextInput(buffer)) {
                 keys_.push_back(std::move(text));
             }
-        } else if (auto text = keyTextForKeyDown(BrowserKeyDown{
-                       buffer, (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0})) {
+            continue;
+        }
+        const std::string_view names(buffer);
+        const std::size_t split = std::min(names.find('\n'), names.size());
+        const BrowserKeyDown key{names.substr(0, split),
+                                 names.substr(std::min(split + 1, names.size())),
+                                 (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
+                                 (event & kSormilotMeta) != 0};
+        if (auto text = keyTextForKeyDown(key)) {
             keys_.push_back(std::move(*text));
         }
     }
