@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|web|bench|deb
+# Usage: scripts/install-packages.sh run|test|web|bench|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
@@ -24,8 +24,10 @@ case "${1:-}" in
     web) wanted=("${web_packages[@]}") ;;
     deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
+    # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
+    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
     *)
-        echo "usage: $0 run|test|web|bench|deb" >&2
+        echo "usage: $0 run|test|web|bench|deb|peers" >&2
         exit 2
         ;;
 esac
@@ -55,4 +57,5 @@ fi
 echo "Installing missing Debian packages: ${missing[*]}"
 # No terminal is needed: CI runs this with no standard input.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null
+# Another apt may hold the lock for a while.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" </dev/null
