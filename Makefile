@@ -76,7 +76,8 @@ lint-format:
 	@clang-format --dry-run -Werror $(CXX_FILES)
 
 # The program's own code, one job per file so that files are checked side by side in the pool
-# of jobs; the tests are left to the compilers' warnings.
+# of jobs; the tests are left to the compilers' warnings. A file this build does not compile (a
+# backend for another toolchain) is left to that toolchain's build.
 TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
 .PHONY: tidy-files $(TIDY_FILES)
 
@@ -86,8 +87,10 @@ lint-tidy: configure-checks
 tidy-files: $(TIDY_FILES)
 
 $(TIDY_FILES): tidy/%:
-	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
-		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
+	@if grep -qF '"file": "$(abspath $*)"' $(BUILD_DIR)/checks/compile_commands.json; then \
+		bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
+			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
+	fi
 
 # A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local
