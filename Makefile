@@ -52,9 +52,10 @@ sanitize-tests:
 	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
 
-# The second compiler: Debian's clang builds everything and runs the unit and whole-game tests.
+# The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
+# building, and runs the unit and whole-game tests.
 clang-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSORMILOT_BENCH=ON
 	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
 	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
 
@@ -77,11 +78,14 @@ lint-format:
 # The program's own code, one job per file so that files are checked side by side in the pool
 # of jobs; the tests are left to the compilers' warnings.
 TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
-.PHONY: $(TIDY_FILES)
+.PHONY: tidy-files $(TIDY_FILES)
 
-lint-tidy: $(TIDY_FILES)
+lint-tidy: configure-checks
+	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
 
-$(TIDY_FILES): tidy/%: configure-checks
+tidy-files: $(TIDY_FILES)
+
+$(TIDY_FILES): tidy/%:
 	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
 		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
 
