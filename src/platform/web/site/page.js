@@ -241,6 +241,9 @@
         console.error(line);
       }
     },
+    onAbort: function(what) {
+      page.reportProblem('sormilot: the game stopped: ' + what);
+    },
     onRuntimeInitialized: function() {
       FS.mkdir(kDirectory);
       try {
