@@ -145,4 +145,4 @@ web-tests: web checks
 		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
-		node --test --test-reporter=spec $$tests || exit 1; done
+		node --test --test-reporter=tap $$tests || exit 1; done
