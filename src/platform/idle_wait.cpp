@@ -42,6 +42,7 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
     }
     if (after_key || changed) {
         quiet_passes_ = 0;
+        quiet_since_key_ = !after_key && quiet_since_key_;
         growing_wait_ = kShortWait;
         if (after_key) {
             return kShortWait;
@@ -54,6 +55,7 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
     }
     ++quiet_passes_;
     if (quiet_passes_ > kQuietPassesBeforeGrowth) {
+        quiet_since_key_ = true;
         growing_wait_ = std::min(growing_wait_ * 2, kLongestWait);
     }
     return clock_read ? clockLoopWait(now) : growing_wait_;
@@ -98,7 +100,11 @@ IdleWait::Duration IdleWait::clockLoopWait(Clock::time_point now) {
     if (now >= forecast_->earliest) {
         return kShortWait;
     }
-    // The pass after a change has shown that the loop redraws the same again.
+    // After a key, what it started must first show itself quiet; after a foreseen change, the
+    // pass that redraws the same again is enough.
+    if (!quiet_since_key_) {
+        return std::min(bounded, forecast_->earliest - now);
+    }
     return std::min(forecast_->earliest - now, kLongestWait);
 }
 

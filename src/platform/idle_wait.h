@@ -63,6 +63,8 @@ class IdleWait {
     bool key_taken_ = true;
     bool clock_read_ = false;
     int quiet_passes_ = 0;
+    // The loop has been quiet for a while since the last key.
+    bool quiet_since_key_ = false;
     Duration growing_wait_ = kShortWait;
     std::optional<Change> last_clock_change_;
     std::optional<Forecast> forecast_;

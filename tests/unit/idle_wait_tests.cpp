@@ -126,6 +126,14 @@ TEST(IdleWait, SecondsShownByAClockLoopAppearOnTimeWithFewWakeups) {
         for (std::size_t i = 0; i < figures.lags.size(); ++i) {
             EXPECT_LE(figures.lags[i], IdleWait::kLongestClockWait + 1ms) << "second " << i;
         }
+        // A key may start something new: the waits right after it stay short.
+        for (const Duration key : key_times) {
+            for (const auto& [at, wait] : figures.waits) {
+                if (at > key && at < key + 25ms) {
+                    EXPECT_LE(wait, IdleWait::kShortWait) << "after the key at " << key.count();
+                }
+            }
+        }
         // Once the period is known, a handful of wakeups a second, not one every few ms.
         EXPECT_LT(figures.wakeups_after(10s), 15 * 20) << key_times.size() << " keys";
     }
