@@ -44,3 +44,27 @@ sanitize-tests:
 # One X server per test; they run one after another so that timings are not disturbed.
 e2e-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
+
+# Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
+# stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.
+WINDOWS_DIR := $(BUILD_DIR)/windows
+WINDOWS_CMAKE = $(CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DSORMILOT_WINDOWS_PREFIX=$(abspath $(WINDOWS_DIR)/deps/prefix)
+
+.PHONY: windows packages-windows windows-deps windows-tests
+
+windows: packages-windows
+	$(MAKE) windows-deps
+	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
+	$(CMAKE) --build $(WINDOWS_DIR)/release --target sormilot -j $(JOBS)
+	scripts/windows-package.sh $(WINDOWS_DIR)/release/sormilot.exe $(WINDOWS_DIR)/sormilot-windows.zip
+
+packages-windows:
+	scripts/install-packages.sh windows
+
+windows-deps:
+	scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(JOBS)
+
+# Skipped, not passed, where the cross compiler or Wine cannot be had.
+windows-tests:
+	scripts/windows-tests.sh $(WINDOWS_DIR) $(JOBS)

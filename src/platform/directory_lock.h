@@ -18,6 +18,8 @@ class DirectoryLock {
 
   private:
     int fd_ = -1;
+    // Windows: the named mutex that stands for the directory.
+    void* mutex_ = nullptr;
 };
 
 }  // namespace sormilot

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_open.h"
+
 namespace sormilot {
 
 namespace {
@@ -17,7 +19,7 @@ std::string describe(const char* action, const std::filesystem::path& path, int 
 }  // namespace
 
 TextFileReader::TextFileReader(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "rb")), path_(path) {
+    : file_(openFile(path, "rb")), path_(path) {
     if (file_ == nullptr) {
         const int error = errno;
         const bool missing = error == ENOENT || error == ENOTDIR;
@@ -59,7 +61,7 @@ void TextFileReader::putBack() {
 }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "wb")), path_(path) {
+    : file_(openFile(path, "wb")), path_(path) {
     if (file_ == nullptr) {
         throw FileError(FileError::Reason::Io, describe("cannot create", path, errno));
     }

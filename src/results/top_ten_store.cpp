@@ -1,13 +1,13 @@
 #include "results/top_ten_store.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 #include "platform/atomic_file.h"
 #include "platform/directory_lock.h"
 #include "platform/field_reader.h"
 #include "platform/number_text.h"
+#include "platform/problem_report.h"
 #include "platform/text_file.h"
 
 namespace sormilot {
@@ -41,10 +41,6 @@ bool changedSinceOurSave(const std::filesystem::path& file, const TopTenList& li
         return false;
     }
     return bytes != fileBytes(list);
-}
-
-void reportProblem(const std::string& what) {
-    std::cerr << "sormilot: " << what << '\n';
 }
 
 // Takes the lock when it can; without it the update still runs, as a single copy would.

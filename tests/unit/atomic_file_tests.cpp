@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "platform/text_file.h"
 #include "support/temp_directory.h"
 
@@ -24,7 +26,9 @@ std::string nameOf(const std::filesystem::path& path) {
 TEST(AtomicReplace, CommitPutsTheNewContentInPlaceWithTheOldPermissions) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "old");
+#ifndef _WIN32
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+#endif
     {
         AtomicReplace replace(target);
         dir.writeFile(nameOf(replace.temporaryPath()), "new content");
@@ -32,9 +36,11 @@ TEST(AtomicReplace, CommitPutsTheNewContentInPlaceWithTheOldPermissions) {
         replace.commit();
     }
     EXPECT_EQ(dir.readFile("sormilot.top"), "new content");
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
     EXPECT_EQ(fileCount(dir.path()), 1);
 }
 
@@ -80,7 +86,9 @@ TEST(AtomicReplace, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundAndCleane
 TEST(AtomicReplace, AnUnwritablePlaceThrowsFileError) {
     TempDirectory dir;
     const auto plain = dir.writeFile("plain", "");
+#ifndef _WIN32
     EXPECT_THROW(AtomicReplace("/proc/sormilot.top"), FileError);
+#endif
     EXPECT_THROW(AtomicReplace(plain / "sormilot.top"), FileError);
     EXPECT_EQ(fileCount(dir.path()), 1);
 }

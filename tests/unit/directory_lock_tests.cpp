@@ -1,8 +1,10 @@
 #include "platform/directory_lock.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <optional>
@@ -14,6 +16,8 @@
 namespace sormilot {
 namespace {
 
+// Windows: tests/windows/ holds the lock from another thread and another process.
+#ifndef _WIN32
 TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
     TempDirectory dir;
     const auto marker = dir.file("child-locked");
@@ -48,6 +52,7 @@ TEST(DirectoryLock, ASecondHolderWaitsUntilTheFirstLetsGo) {
     ::close(go[0]);
     ::close(go[1]);
 }
+#endif
 
 TEST(DirectoryLock, WhatIsNoDirectoryThrowsFileError) {
     TempDirectory dir;

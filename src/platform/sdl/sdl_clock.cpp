@@ -14,21 +14,10 @@ constexpr std::chrono::milliseconds kEventPeriod{10};
 
 }  // namespace
 
-float secondsOfDay(const std::tm& local_time, long nanoseconds) {
-    const long hundredths = nanoseconds / 10'000'000;
-    const double seconds = (local_time.tm_hour * 60.0 + local_time.tm_min) * 60.0 +
-                           local_time.tm_sec + hundredths / 100.0;
-    return static_cast<float>(seconds);
-}
-
 float SdlClock::read() {
     presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    std::tm local_time{};
-    localtime_r(&now.tv_sec, &local_time);
-    return secondsOfDay(local_time, now.tv_nsec);
+    return localTimeOfDay();
 }
 
 void SdlClock::restIfOnlyReading() {

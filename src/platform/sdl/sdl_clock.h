@@ -2,18 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
+#include "platform/time_of_day.h"
 
 namespace sormilot {
-
-// Seconds since midnight to hundredths, summed in double and rounded once to a float.
-float secondsOfDay(const std::tm& local_time, long nanoseconds);
 
 // The local time of day. What was drawn is presented before the time is taken.
 class SdlClock final : public Clock {

@@ -1,5 +1,7 @@
 #include "platform/sdl/stop_signals.h"
 
+#include <csignal>
+
 namespace sormilot {
 
 namespace {
@@ -13,17 +15,22 @@ void noteStop(int) {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+struct StopSignals::Previous {
+    struct sigaction interrupt {};
+    struct sigaction terminate {};
+};
+
+StopSignals::StopSignals() : previous_(std::make_unique<Previous>()) {
     struct sigaction action {};
     action.sa_handler = noteStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_interrupt_);
-    sigaction(SIGTERM, &action, &previous_terminate_);
+    sigaction(SIGINT, &action, &previous_->interrupt);
+    sigaction(SIGTERM, &action, &previous_->terminate);
 }
 
 StopSignals::~StopSignals() {
-    sigaction(SIGINT, &previous_interrupt_, nullptr);
-    sigaction(SIGTERM, &previous_terminate_, nullptr);
+    sigaction(SIGINT, &previous_->interrupt, nullptr);
+    sigaction(SIGTERM, &previous_->terminate, nullptr);
 }
 
 bool StopSignals::received() {

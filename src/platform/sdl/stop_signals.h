@@ -1,11 +1,12 @@
 #pragma once
 
-#include <csignal>
+#include <memory>
 
 namespace sormilot {
 
-// Catches SIGINT and SIGTERM for as long as it lives, also where the parent left them ignored
-// (a game started in the background by a script), so that either one ends the game.
+// Catches the requests to stop for as long as it lives, so that any of them ends the game:
+// SIGINT and SIGTERM, also where the parent left them ignored (a game started in the
+// background by a script); on Windows Ctrl+C, Ctrl+Break and the closing of a console.
 class StopSignals {
   public:
     StopSignals();
@@ -13,12 +14,13 @@ class StopSignals {
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // True once either signal has come.
+    // True once a request has come.
     static bool received();
 
   private:
-    struct sigaction previous_interrupt_ {};
-    struct sigaction previous_terminate_ {};
+    // What was in place before, put back at the end.
+    struct Previous;
+    std::unique_ptr<Previous> previous_;
 };
 
 }  // namespace sormilot
