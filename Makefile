@@ -18,6 +18,7 @@ test: packages-test
 	$(MAKE) unit-tests
 	$(MAKE) sanitize-tests
 	$(MAKE) e2e-tests
+	$(MAKE) windows-tests
 
 packages-run:
 	scripts/install-packages.sh run
@@ -65,6 +66,7 @@ packages-windows:
 windows-deps:
 	scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(JOBS)
 
-# Skipped, not passed, where the cross compiler or Wine cannot be had.
-windows-tests:
-	scripts/windows-tests.sh $(WINDOWS_DIR) $(JOBS)
+# Skipped, not passed, where the cross compiler or Wine cannot be had. The end-to-end part
+# drives the Windows program with the native build's harness.
+windows-tests: checks
+	scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(JOBS)

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|bench
+# Usage: scripts/install-packages.sh run|test|windows|bench
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test|bench" >&2
+        echo "usage: $0 run|test|windows|bench" >&2
         exit 2
         ;;
 esac
@@ -24,7 +27,13 @@ for package in "${wanted[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
+# The Windows build fetches SDL2's source with apt-get source, which needs deb-src entries.
+need_sources=false
+if [[ "$1" == test || "$1" == windows ]] && [[ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]]; then
+    need_sources=true
+fi
+
+if ((${#missing[@]} == 0)) && [[ "$need_sources" == false ]]; then
     exit 0
 fi
 
@@ -38,7 +47,21 @@ else
     exit 1
 fi
 
-echo "Installing missing Debian packages: ${missing[*]}"
+if [[ "$need_sources" == true ]]; then
+    echo "Adding deb-src entries for the Debian archive in use"
+    # The same archives as the binary packages, in either format apt may be set up with.
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.list >/dev/null
+    fi
+fi
+
 # No terminal is needed: CI runs this with no standard input.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null
+if ((${#missing[@]} > 0)); then
+    echo "Installing missing Debian packages: ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null
+fi

@@ -13,10 +13,10 @@ constexpr auto kPollInterval = 10ms;
 
 }  // namespace
 
-GameWindow::GameWindow(XSession& session, const Options& options) : session_(session) {
+GameWindow::GameWindow(XSession& session, const Options& options)
+    : session_(session), binary_(options.binary) {
     ProcessOptions start;
-    // Absolute, as the program starts in its own working directory.
-    start.argv = {std::filesystem::absolute(options.binary).string()};
+    start.argv = commandFor(binary_);
     start.working_directory = directory_.path();
     start.environment = session.environment();
     start.stdout_path = logs_.path() / "stdout";
@@ -44,6 +44,7 @@ GameWindow::GameWindow(XSession& session, const Options& options) : session_(ses
 
 GameWindow::~GameWindow() {
     process_->stop();
+    waitForHelpersOf(binary_);
 }
 
 std::string GameWindow::errorOutput() const {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Windows tests: the unit and flow tests cross-built and run under Wine by ctest, then the
+# end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers.
+# Skipped, not passed, where the cross compiler or Wine is missing.
+# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
+set -euo pipefail
+
+windows_dir=$(realpath -m "$1")
+native_dir=$(realpath -m "$2")
+jobs=${3:-4}
+repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
+
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: the Windows tests: $tool is not installed"
+        exit 0
+    fi
+done
+
+"$repo/scripts/windows-deps.sh" "$windows_dir/deps" "$jobs"
+
+# A prefix of its own, made anew: nothing of a developer's own Wine set-up takes part.
+# The overrides stop Wine asking for add-ons that cannot be downloaded.
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/sormilot-wine-XXXXXX")
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+# The unit tests open no window; without a display Wine puts none on the developer's desktop.
+(
+    unset DISPLAY WAYLAND_DISPLAY
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+
+    cmake -S "$repo" -B "$windows_dir/checks" -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DSORMILOT_WINDOWS_PREFIX="$windows_dir/deps/prefix"
+    # The tests are listed by running them under Wine.
+    cmake --build "$windows_dir/checks" -j "$jobs"
+    cd "$windows_dir/checks"
+    ctest --output-on-failure --no-tests=error -j "$jobs"
+    wineserver -w
+)
+
+# The end-to-end suite, one X server per test, without the POSIX signals that Wine's
+# programs cannot receive, and without the tests that start no program.
+cd "$native_dir"
+SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" \
+    ctest --output-on-failure --no-tests=error -L e2e -E 'TerminationSignals|ScreenCapture'
