@@ -7,6 +7,7 @@ CMAKE := cmake
 CTEST := ctest --output-on-failure --no-tests=error
 
 .PHONY: run test packages-run packages-test release checks unit-tests sanitize-tests e2e-tests
+.PHONY: test-builds configure-checks clang-tests lint lint-includes lint-format lint-tidy
 
 # Builds for release and plays in this directory, where the top-ten file is kept.
 run: packages-run
@@ -15,10 +16,12 @@ run: packages-run
 
 # Steps in order, so that `make -j test` still installs before it builds.
 test: packages-test
-	$(MAKE) unit-tests
-	$(MAKE) sanitize-tests
+	$(MAKE) -j $(JOBS) PARALLEL= test-builds
 	$(MAKE) e2e-tests
 	$(MAKE) windows-tests
+
+# The builds, their tests and the lint share one pool of $(JOBS) jobs.
+test-builds: unit-tests sanitize-tests clang-tests lint
 
 packages-run:
 	scripts/install-packages.sh run
@@ -30,21 +33,80 @@ release:
 	$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
 	$(CMAKE) --build $(BUILD_DIR)/release --target sormilot -j $(JOBS)
 
-checks:
-	$(CMAKE) -S . -B $(BUILD_DIR)/checks -DCMAKE_BUILD_TYPE=Debug
-	$(CMAKE) --build $(BUILD_DIR)/checks -j $(JOBS)
+# Each build takes its own -j, unless it runs inside `make test`, which shares one pool of jobs.
+PARALLEL ?= -j $(JOBS)
+TEST_BUILD := -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_WERROR=ON
+
+configure-checks:
+	$(CMAKE) -S . -B $(BUILD_DIR)/checks $(TEST_BUILD)
+	ln -sf $(BUILD_DIR)/checks/compile_commands.json compile_commands.json
+
+checks: configure-checks
+	+$(CMAKE) --build $(BUILD_DIR)/checks $(PARALLEL)
 
 unit-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -j $(JOBS) -LE e2e
 
 sanitize-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/sanitize -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_SANITIZE=ON
-	$(CMAKE) --build $(BUILD_DIR)/sanitize -j $(JOBS)
+	$(CMAKE) -S . -B $(BUILD_DIR)/sanitize $(TEST_BUILD) -DSORMILOT_SANITIZE=ON
+	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
+
+# The second compiler: Debian's clang builds everything and runs the unit and whole-game tests.
+clang-tests:
+	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
+	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
 
 # One X server per test; they run one after another so that timings are not disturbed.
 e2e-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
+
+# Layering, formatting and clang-tidy; `make test` runs it with the builds.
+lint: lint-includes lint-format lint-tidy
+
+lint-includes:
+	scripts/check-includes.sh
+
+CXX_FILES := $(shell find src tests bench tools -name '*.h' -o -name '*.cpp' | sort)
+
+lint-format:
+	@echo "clang-format --dry-run -Werror on $(words $(CXX_FILES)) files"
+	@clang-format --dry-run -Werror $(CXX_FILES)
+
+# The program's own code, one job per file so that files are checked side by side in the pool
+# of jobs; the tests are left to the compilers' warnings.
+TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
+.PHONY: $(TIDY_FILES)
+
+lint-tidy: $(TIDY_FILES)
+
+$(TIDY_FILES): tidy/%: configure-checks
+	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
+		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
+
+# A desktop install, the Debian package and the README's pictures.
+PREFIX ?= /usr/local
+.PHONY: install deb screenshots desktop-build
+
+desktop-build: packages-run
+	$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
+	$(CMAKE) --build $(BUILD_DIR)/release -j $(JOBS)
+
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages instead of installing.
+install: desktop-build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD_DIR)/release --prefix "$(PREFIX)"
+
+# Leaves sormilot_VERSION_ARCH.deb here, for `sudo apt install ./sormilot_*.deb`.
+deb: desktop-build
+	scripts/install-packages.sh deb
+	rm -f $(BUILD_DIR)/release/package/sormilot_*.deb
+	cd $(BUILD_DIR)/release && cpack -G DEB
+	cp $(BUILD_DIR)/release/package/sormilot_*.deb .
+
+# Renders docs/screenshots/*.png again from a scripted game; commit them when they change.
+screenshots: desktop-build
+	$(BUILD_DIR)/release/screenshots docs/screenshots
 
 # Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
 # stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.

@@ -8,7 +8,7 @@
 #include "platform/quit.h"
 #include "platform/sdl/sdl_platform.h"
 #include "poll_bench.h"
-#include "test_run_bench.h"
+#include "timed_test_bench.h"
 
 int main(int argc, char** argv) {
     using namespace sormilot;
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     try {
         SdlPlatform sdl;
         if (mode == "test") {
-            bench::benchTestRun(sdl, count(10));
+            bench::benchTimedTest(sdl, count(10));
         } else if (mode == "poll") {
             bench::benchPolling(sdl, count(1000));
         } else if (mode == "keys") {

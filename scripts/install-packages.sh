@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|windows|bench
+# Usage: scripts/install-packages.sh run|test|bench|deb|windows
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# The second compiler, and the format and static checks of `make lint`.
+test_packages+=(clang clang-tidy clang-format)
+# The desktop tests: a window manager, the checkers of the installed files, the package tools.
+test_packages+=(openbox desktop-file-utils appstream dpkg-dev file)
 # The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     *)
-        echo "usage: $0 run|test|windows|bench" >&2
+        echo "usage: $0 run|test|bench|deb|windows" >&2
         exit 2
         ;;
 esac

@@ -44,8 +44,10 @@ trap cleanup EXIT
     wineserver -w
 )
 
-# The end-to-end suite, one X server per test, without the POSIX signals that Wine's
-# programs cannot receive, and without the tests that start no program.
+# The end-to-end suite, one X server per test. Left out: the POSIX signals, which a program
+# under Wine cannot receive; the tests that start no program or the native one only (its
+# options, pictures and Linux package).
 cd "$native_dir"
 SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" \
-    ctest --output-on-failure --no-tests=error -L e2e -E 'TerminationSignals|ScreenCapture'
+    ctest --output-on-failure --no-tests=error -L e2e -LE install \
+        -E 'TerminationSignals|ScreenCapture|ProgramOptions|Screenshots'

@@ -1,15 +1,52 @@
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "flow/command_line.h"
 #include "flow/game_flow.h"
-#include "flow/game_state.h"
+#include "game/game_state.h"
+#include "platform/backend.h"
 #include "platform/problem_report.h"
 #include "platform/process_setup.h"
 #include "platform/quit.h"
-#include "platform/sdl/sdl_platform.h"
 
-int main() {
+namespace {
+
+// Gives the exit status when the command line ends the program before the game starts.
+std::optional<int> handleCommandLine(const sormilot::CommandLine& line) {
+    using Action = sormilot::CommandLine::Action;
+    switch (line.action) {
+        case Action::ShowHelp:
+            std::fputs(sormilot::usageText().c_str(), stdout);
+            return 0;
+        case Action::ShowVersion:
+            std::fputs(sormilot::versionText().c_str(), stdout);
+            return 0;
+        case Action::Misuse:
+            std::fprintf(stderr, "sormilot: %s\n\n%s", line.problem.c_str(),
+                         sormilot::usageText().c_str());
+            return 2;
+        case Action::Play:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const sormilot::CommandLine line = sormilot::parseCommandLine(arguments);
+    if (const auto status = handleCommandLine(line)) {
+        return *status;
+    }
     try {
-        sormilot::ProcessSetup process;
-        sormilot::SdlPlatform sdl;
-        sormilot::Platform platform = sdl.platform();
+        const sormilot::ProcessSetup process;
+        const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
+        sormilot::Platform platform = backend->platform();
         sormilot::GameState state;
         sormilot::RunGame(platform, state);
     } catch (const sormilot::DisplayError& error) {

@@ -8,7 +8,7 @@
 #include "results/results_screen.h"
 #include "results/top_ten_menu.h"
 #include "results/top_ten_store.h"
-#include "typing/test_run.h"
+#include "typing/timed_test.h"
 
 namespace sormilot {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/key_wait.h"
+#include "game/key_wait.h"
 #include "platform/cp437.h"
 
 namespace sormilot {

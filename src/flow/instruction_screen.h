@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/platform.h"
 
 namespace sormilot {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/cp437_table.h"
+
 namespace sormilot {
 
 namespace cp437_detail {
@@ -18,47 +20,41 @@ struct Utf8Text {
     }
 };
 
-// The letters the program's texts use beyond ASCII; any other character fails to compile.
+// ASCII stays as it is; any other character without a code fails to compile.
 constexpr unsigned char codeOf(char32_t character) {
-    switch (character) {
-        case U'ä':
-            return 0x84;
-        case U'å':
-            return 0x86;
-        case U'Ä':
-            return 0x8E;
-        case U'Å':
-            return 0x8F;
-        case U'ö':
-            return 0x94;
-        case U'Ö':
-            return 0x99;
-        case U'é':
-            return 0x82;
-        case U'ü':
-            return 0x81;
-        case U'Ü':
-            return 0x9A;
-        default:
-            if (character < 0x80) {
-                return static_cast<unsigned char>(character);
-            }
-            throw "character without a code page 437 code in a text literal";
+    if (character < 0x80) {
+        return static_cast<unsigned char>(character);
     }
+    for (std::size_t code = 0x80; code < kCp437Characters.size(); ++code) {
+        if (kCp437Characters[code] == character) {
+            return static_cast<unsigned char>(code);
+        }
+    }
+    throw "character without a code page 437 code in a text literal";
 }
 
-// Decodes one UTF-8 sequence at `pos`, moving `pos` past it.
+// Decodes one UTF-8 sequence of up to three bytes at `pos`, moving `pos` past it.
 template <std::size_t N>
 constexpr char32_t decode(const Utf8Text<N>& text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text.bytes[pos++]);
     if (lead < 0x80) {
         return lead;
     }
-    if ((lead & 0xE0) != 0xC0) {
-        throw "only one- and two-byte UTF-8 characters are supported";
+    int tail_count = 0;
+    char32_t character = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        tail_count = 1;
+        character = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        tail_count = 2;
+        character = lead & 0x0F;
+    } else {
+        throw "a text literal holds a character beyond code page 437";
     }
-    const auto tail = static_cast<unsigned char>(text.bytes[pos++]);
-    return static_cast<char32_t>(((lead & 0x1F) << 6) | (tail & 0x3F));
+    for (int i = 0; i < tail_count; ++i) {
+        character = (character << 6) | (static_cast<unsigned char>(text.bytes[pos++]) & 0x3F);
+    }
+    return character;
 }
 
 template <std::size_t N>
@@ -81,15 +77,15 @@ struct Encoded {
         }
         return bytes;
     }();
+    static constexpr std::string_view kView{kBytes.data(), kLength};
 };
 
 }  // namespace cp437_detail
 
 // A text written in UTF-8 in the source, as its code page 437 bytes: "käden"_cp437.
 template <cp437_detail::Utf8Text Text>
-constexpr std::string_view operator""_cp437() {
-    using Encoded = cp437_detail::Encoded<Text>;
-    return std::string_view(Encoded::kBytes.data(), Encoded::kLength);
+constexpr const std::string_view& operator""_cp437() {
+    return cp437_detail::Encoded<Text>::kView;
 }
 
 }  // namespace sormilot

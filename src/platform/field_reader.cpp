@@ -25,7 +25,7 @@ using Byte = std::optional<std::uint8_t>;
 
 void keep(std::string& field, std::uint8_t byte) {
     if (field.size() < kFieldByteLimit) {
-        field.push_back(byte);
+        field.push_back(static_cast<char>(byte));
     }
 }
 

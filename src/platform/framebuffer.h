@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace sormilot {
@@ -8,6 +9,8 @@ namespace sormilot {
 inline constexpr int kScreenWidth_px = 640;
 inline constexpr int kScreenHeight_px = 480;
 inline constexpr int kColourCount = 16;
+inline constexpr std::size_t kScreenPixelCount =
+    static_cast<std::size_t>(kScreenWidth_px) * kScreenHeight_px;
 
 // 640 x 480 palette indices 0-15; counts real changes so a backend presents only new frames.
 class Framebuffer {
@@ -39,7 +42,7 @@ class Framebuffer {
         return static_cast<std::size_t>(y_px) * kScreenWidth_px + static_cast<std::size_t>(x_px);
     }
 
-    std::array<std::uint8_t, kScreenWidth_px * kScreenHeight_px> pixels_{};
+    std::array<std::uint8_t, kScreenPixelCount> pixels_{};
     std::uint64_t version_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/platform.h"
 
 namespace sormilot {

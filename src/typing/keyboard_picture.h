@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 

@@ -14,19 +14,22 @@ constexpr auto kPollInterval = 10ms;
 }  // namespace
 
 GameWindow::GameWindow(XSession& session, const Options& options)
-    : session_(session), binary_(options.binary) {
+    : session_(session), binary_(options.binary), read_whole_screen_(options.read_whole_screen) {
     ProcessOptions start;
     start.argv = commandFor(binary_);
+    start.argv.insert(start.argv.end(), options.arguments.begin(), options.arguments.end());
     start.working_directory = directory_.path();
     start.environment = session.environment();
     start.stdout_path = logs_.path() / "stdout";
     start.stderr_path = logs_.path() / "stderr";
+    session.watchMappedSizes();
     process_ = std::make_unique<ChildProcess>(start);
 
     const auto deadline = std::chrono::steady_clock::now() + options.window_timeout;
     while (true) {
         if (const auto found = session.findWindow("sormilot")) {
             window_ = *found;
+            first_size_ = session.sizeWhenMapped(window_);
             break;
         }
         if (const auto status = process_->waitForExit(0ms)) {
@@ -55,9 +58,14 @@ std::string GameWindow::fileContents(const std::string& name) const {
     return readWholeFile(directory_.path() / name);
 }
 
+std::unique_ptr<Framebuffer> GameWindow::capture(std::string& why_not) {
+    return read_whole_screen_ ? session_.captureScreen(why_not)
+                              : session_.capture(window_, why_not);
+}
+
 std::unique_ptr<Screenshot> GameWindow::screenshot() {
     std::string why_not;
-    auto pixels = session_.capture(window_, why_not);
+    auto pixels = capture(why_not);
     if (!pixels) {
         return nullptr;
     }
@@ -72,7 +80,7 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     std::string why_not;
     while (true) {
         why_not.clear();
-        auto pixels = session_.capture(window_, why_not);
+        auto pixels = capture(why_not);
         const bool captured = pixels != nullptr;
         if (captured) {
             last = std::make_unique<Screenshot>(std::move(pixels));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "child_process.h"
 #include "program_under_test.h"
@@ -26,6 +27,10 @@ class GameWindow {
     struct Options {
         std::filesystem::path binary = programUnderTest();
         std::chrono::milliseconds window_timeout{10000};
+        std::vector<std::string> arguments;
+        // Read the picture from the whole screen instead of the window, so that a window that
+        // does not cover the screen, or draws beside itself, is seen as a fault.
+        bool read_whole_screen = false;
     };
 
     // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.
@@ -37,6 +42,9 @@ class GameWindow {
 
     ChildProcess& process() { return *process_; }
     XWindow window() const { return window_; }
+    // The size at which the window, or the frame a window manager put around it, first came
+    // on screen.
+    std::optional<PixelSize> firstSize() const { return first_size_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
     std::string errorOutput() const;
     // The bytes of a file in the working directory; empty when it does not exist.
@@ -44,6 +52,7 @@ class GameWindow {
 
     // Null when the window cannot be read, for instance after the program has ended.
     std::unique_ptr<Screenshot> screenshot();
+    std::unique_ptr<Framebuffer> capture(std::string& why_not);
     // Reads the screen until the condition holds; on timeout, fails with `what` and the text
     // grid that was last on screen.
     ::testing::AssertionResult waitUntil(std::string_view what,
@@ -74,6 +83,8 @@ class GameWindow {
     TemporaryDirectory logs_{"sormilot-e2e-log-"};
     std::unique_ptr<ChildProcess> process_;
     XWindow window_ = 0;
+    bool read_whole_screen_ = false;
+    std::optional<PixelSize> first_size_;
 };
 
 }  // namespace sormilot::e2e

@@ -5,27 +5,10 @@
 #include <limits>
 #include <utility>
 
+#include "platform/cp437_text.h"
 #include "platform/palette.h"
 
 namespace sormilot::e2e {
-
-namespace {
-
-constexpr std::array<std::pair<char32_t, std::uint8_t>, 6> kNordicLetters = {{
-    {U'\u00E4', 0x84},  // ä
-    {U'\u00E5', 0x86},  // å
-    {U'\u00C4', 0x8E},  // Ä
-    {U'\u00C5', 0x8F},  // Å
-    {U'\u00F6', 0x94},  // ö
-    {U'\u00D6', 0x99},  // Ö
-}};
-
-void appendUtf8(std::string& out, char32_t code_point) {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-}
-
-}  // namespace
 
 int paletteIndexOf(std::uint32_t rgb) {
     int best = 0;
@@ -97,21 +80,12 @@ std::string utf8(std::string_view cp437_text) {
     std::string out;
     for (const char byte : cp437_text) {
         const auto code = static_cast<std::uint8_t>(byte);
-        if (code >= 0x20 && code < 0x7F) {
-            out.push_back(byte);
-            continue;
-        }
-        bool found = false;
-        for (const auto& [letter, nordic_code] : kNordicLetters) {
-            if (nordic_code == code) {
-                appendUtf8(out, letter);
-                found = true;
-            }
-        }
-        if (!found) {
+        if (code < 0x20 || code == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
             out += escaped;
+        } else {
+            out += utf8FromCp437(std::string_view(&byte, 1));
         }
     }
     return out;

@@ -1,8 +1,8 @@
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "game_window.h"
 #include "platform/cp437.h"
@@ -21,7 +21,7 @@ struct ScreenLine {
 constexpr std::string_view kPrompt =
     "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
-const std::vector<ScreenLine> kIntroLines = {
+const ScreenLine kIntroLines[] = {
     {1, "   Tervetuloa näpyttelytestiin!"_cp437},
     {2, " Näpyttelytestissä sinun tulee painaa kutakin kirjainta"_cp437},
     {3, " niin nopeasti kuin mahdollista."},
@@ -35,7 +35,7 @@ const std::vector<ScreenLine> kIntroLines = {
     {28, "                                                                by: ronko"},
 };
 
-const std::vector<ScreenLine> kInstructionLines = {
+const ScreenLine kInstructionLines[] = {
     {6, "Hyvä."_cp437},
     {7, " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden"},
     {8, " paikat tulevat tässä (muita kirjaimia ei tarvita testissä)"_cp437},
@@ -62,7 +62,7 @@ const std::vector<ScreenLine> kInstructionLines = {
 };
 
 // Each row reads exactly its text, all of it in one colour.
-void expectLines(const Screenshot& screen, const std::vector<ScreenLine>& lines, int colour) {
+void expectLines(const Screenshot& screen, std::span<const ScreenLine> lines, int colour) {
     for (const auto& [row, text] : lines) {
         EXPECT_EQ(utf8(screen.grid().line(row)), utf8(text)) << "row " << row;
         EXPECT_TRUE(screen.reads(row, 1, text, colour)) << "row " << row << " not in " << colour;

@@ -98,7 +98,7 @@ void findNamed(Display* display, Window parent, std::string_view title, int dept
 
 }  // namespace
 
-std::unique_ptr<XSession> XSession::start(std::string& why_not) {
+std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOptions& wanted) {
     const auto server_program = findOnPath("Xvfb");
     if (!server_program) {
         why_not = "Xvfb is not installed";
@@ -110,15 +110,16 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     }
     ProcessOptions options;
-    options.argv = {server_program->string(),
-                    "-displayfd",
-                    std::to_string(display_pipe[1]),
-                    "-screen",
-                    "0",
-                    "640x480x24",
-                    "-noreset",
-                    "-nolisten",
-                    "tcp"};
+    options.argv = {
+        server_program->string(),
+        "-displayfd",
+        std::to_string(display_pipe[1]),
+        "-screen",
+        "0",
+        std::to_string(wanted.screen.width) + "x" + std::to_string(wanted.screen.height) + "x24",
+        "-noreset",
+        "-nolisten",
+        "tcp"};
     options.stderr_path = logs->path() / "xvfb.log";
     options.inherited_fd = display_pipe[1];
     auto server = std::make_unique<ChildProcess>(options);
@@ -156,6 +157,9 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not) {
     if (XKeysymToKeycode(session->display_, XK_odiaeresis) == 0) {
         throw std::runtime_error("the Finnish layout did not take: no key gives odiaeresis");
     }
+    if (wanted.window_manager && !session->startWindowManager(why_not)) {
+        return nullptr;
+    }
     return session;
 }
 
@@ -167,7 +171,46 @@ XSession::~XSession() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
     }
+    if (window_manager_) {
+        window_manager_->stop();
+    }
     server_->stop();
+}
+
+bool XSession::startWindowManager(std::string& why_not) {
+    if (!findOnPath("openbox")) {
+        why_not = "openbox is not installed";
+        return false;
+    }
+    ProcessOptions options;
+    options.argv = {"openbox", "--sm-disable"};
+    options.environment = environment();
+    options.stderr_path = logs_->path() / "openbox.log";
+    window_manager_ = std::make_unique<ChildProcess>(options);
+    // A window manager announces itself on the root window once it manages the screen.
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < deadline;) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (count > 0) {
+            return true;
+        }
+        if (const auto status = window_manager_->waitForExit(20ms)) {
+            why_not = "openbox ended (" + status->describe() + "): " + tailOf(options.stderr_path);
+            return false;
+        }
+    }
+    throw std::runtime_error("openbox did not take over the screen: " +
+                             tailOf(options.stderr_path));
 }
 
 std::map<std::string, std::optional<std::string>> XSession::environment() const {
@@ -233,23 +276,23 @@ PixelSize XSession::screenSize() {
             DisplayHeight(display_, DefaultScreen(display_))};
 }
 
-std::unique_ptr<Framebuffer> XSession::capture(XWindow window, std::string& why_not) {
+std::optional<RgbImage> XSession::readPixels(XWindow window, std::string& why_not) {
     XSync(display_, False);
     last_x_error = 0;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0 || last_x_error != 0) {
         why_not = "the window is gone";
-        return nullptr;
+        return std::nullopt;
     }
     if (attributes.map_state != IsViewable) {
         why_not = "the window is not on screen";
-        return nullptr;
+        return std::nullopt;
     }
     XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         why_not = "the window's pixels cannot be read";
-        return nullptr;
+        return std::nullopt;
     }
     RgbImage rgb{attributes.width, attributes.height, {}};
     rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height);
@@ -271,7 +314,67 @@ std::unique_ptr<Framebuffer> XSession::capture(XWindow window, std::string& why_
         }
     }
     XDestroyImage(image);
-    return pictureIn(rgb, why_not);
+    return rgb;
+}
+
+std::unique_ptr<Framebuffer> XSession::capture(XWindow window, std::string& why_not) {
+    const auto rgb = readPixels(window, why_not);
+    return rgb ? pictureIn(*rgb, why_not) : nullptr;
+}
+
+std::unique_ptr<Framebuffer> XSession::captureScreen(std::string& why_not) {
+    const auto rgb = readPixels(DefaultRootWindow(display_), why_not);
+    return rgb ? pictureIn(*rgb, why_not) : nullptr;
+}
+
+void XSession::watchMappedSizes() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+std::optional<PixelSize> XSession::sizeWhenMapped(XWindow window) {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify) {
+            top_level_sizes_[event.xcreatewindow.window] = {event.xcreatewindow.width,
+                                                            event.xcreatewindow.height};
+        } else if (event.type == ConfigureNotify) {
+            top_level_sizes_[event.xconfigure.window] = {event.xconfigure.width,
+                                                         event.xconfigure.height};
+        } else if (event.type == MapNotify && top_level_sizes_.contains(event.xmap.window)) {
+            mapped_sizes_.try_emplace(event.xmap.window, top_level_sizes_[event.xmap.window]);
+        }
+    }
+    // Up from the window to the child of the root that holds it.
+    Window top_level = window;
+    while (true) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        last_x_error = 0;
+        if (XQueryTree(display_, top_level, &root, &parent, &children, &count) == 0 ||
+            last_x_error != 0) {
+            return std::nullopt;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            break;
+        }
+        top_level = parent;
+    }
+    const auto found = mapped_sizes_.find(top_level);
+    return found == mapped_sizes_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void XSession::resize(XWindow window, PixelSize size) {
+    XResizeWindow(display_, window, static_cast<unsigned>(size.width),
+                  static_cast<unsigned>(size.height));
+    XSync(display_, False);
 }
 
 void XSession::requestClose(XWindow window) {

@@ -27,12 +27,21 @@ struct PixelSize {
     }
 };
 
-// A private X server (Xvfb, 640 x 480 x 24, so a full-screen window is exactly the picture)
-// on a free display, with the Finnish keyboard layout, and one connection to it.
+struct XSessionOptions {
+    // 640 x 480 by default, so that a full-screen window is exactly the picture.
+    PixelSize screen{640, 480};
+    // A window manager (openbox) that takes over the screen before the session is handed out.
+    bool window_manager = false;
+};
+
+// A private X server (Xvfb, 24 bits deep) on a free display, with the Finnish keyboard layout,
+// and one connection to it.
 class XSession {
   public:
-    // Null, with the reason, when no X server can run here; the caller skips its test.
-    static std::unique_ptr<XSession> start(std::string& why_not);
+    // Null, with the reason, when no X server (or no window manager that was asked for) can
+    // run here; the caller skips its test.
+    static std::unique_ptr<XSession> start(std::string& why_not,
+                                           const XSessionOptions& options = {});
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
     ~XSession();
@@ -54,6 +63,15 @@ class XSession {
     PixelSize screenSize();
     // Null, with the reason, when the window cannot be read (it has gone, say).
     std::unique_ptr<Framebuffer> capture(XWindow window, std::string& why_not);
+    // The picture as it stands on the whole screen, which must show it scaled and centred.
+    std::unique_ptr<Framebuffer> captureScreen(std::string& why_not);
+    // From now on, notes the size at which each top-level window (a program's window, or the
+    // frame a window manager puts around it) is mapped, that is, first seen on screen.
+    void watchMappedSizes();
+    // The size that the top-level window holding `window` had when it was mapped.
+    std::optional<PixelSize> sizeWhenMapped(XWindow window);
+    // Resizes the window from outside, as a user dragging its edge would.
+    void resize(XWindow window, PixelSize size);
 
     // The request a window manager sends when the user clicks the close button.
     void requestClose(XWindow window);
@@ -64,9 +82,15 @@ class XSession {
              std::string display_name);
 
     void runXdotool(std::vector<std::string> arguments);
+    // Null, with the reason, when the window cannot be read.
+    std::optional<RgbImage> readPixels(XWindow window, std::string& why_not);
+    bool startWindowManager(std::string& why_not);
 
     std::unique_ptr<TemporaryDirectory> logs_;
     std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> window_manager_;
+    std::map<XWindow, PixelSize> top_level_sizes_;
+    std::map<XWindow, PixelSize> mapped_sizes_;
     std::string display_name_;
     _XDisplay* display_ = nullptr;
 };

@@ -12,9 +12,14 @@ namespace sormilot::e2e {
 // A test with its own X server; skipped, never passed, where no X server can run.
 class XSessionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { startSession({}); }
+
+    // For a test that needs a screen of its own kind; call it from SetUp, or at the start of
+    // the test in place of the default session.
+    void startSession(const XSessionOptions& options) {
+        session_.reset();
         std::string why_not;
-        session_ = XSession::start(why_not);
+        session_ = XSession::start(why_not, options);
         if (!session_) {
             GTEST_SKIP() << "no X server for the end-to-end tests: " << why_not;
         }

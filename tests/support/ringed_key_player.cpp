@@ -13,7 +13,7 @@ namespace {
 
 using namespace colours;
 
-constexpr std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
+const std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
 // What a person looks at: the top of the yellow band, below the home row's upper grid line.
 constexpr int kBandRow_px = 90;
 constexpr int kKeyboardLeft_px = 96;

@@ -56,7 +56,7 @@ TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
         std::string_view label_and_name;
         std::string score;
     };
-    const std::vector<Row> rows{
+    const Row rows[] = {
         {1, 14, "1. Matti", " 28900 "}, {2, 14, "2. Liisa", " 25000 "},
         {3, 10, "3. Pekka", " 20000 "}, {4, 10, "4. Örkki"_cp437, " 15000 "},
         {5, 2, "5. ", " 0 "},           {6, 2, "6. ", " 0 "},

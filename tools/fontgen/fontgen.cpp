@@ -1,7 +1,6 @@
 // Builds the code page 437 glyph table from two PSF1 console fonts with Unicode tables.
 // Usage: fontgen PRIMARY.psf.gz FALLBACK.psf.gz OUTPUT.cpp
 
-#include <iconv.h>
 #include <zlib.h>
 
 #include <array>
@@ -13,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/cp437_table.h"
 
 namespace {
 
@@ -82,42 +83,9 @@ PsfFont parsePsf1(const std::string& path) {
     return font;
 }
 
-// Codes 1-31 and 127 are drawn as the classic symbols; iconv knows them only as controls.
-char32_t symbolOf(int code) {
-    static constexpr std::array<char32_t, 32> kLow = {
-        0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    };
-    if (code < 32) {
-        return kLow[code];
-    }
-    return 0x2302;  // 127
-}
-
+// Code 0 has no character of its own and draws as a blank.
 char32_t unicodeOf(int code) {
-    if (code < 32 || code == 127) {
-        return symbolOf(code);
-    }
-    if (code < 127) {
-        return static_cast<char32_t>(code);
-    }
-    iconv_t converter = iconv_open("UTF-32LE", "IBM437");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("iconv does not know IBM437");
-    }
-    char in = static_cast<char>(code);
-    std::array<unsigned char, 4> out{};
-    char* in_ptr = &in;
-    char* out_ptr = reinterpret_cast<char*>(out.data());
-    std::size_t in_left = 1;
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || out_left != 0) {
-        throw std::runtime_error("iconv cannot convert code " + std::to_string(code));
-    }
-    return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    return code == 0 ? U' ' : sormilot::kCp437Characters[code];
 }
 
 // The primary font's look-alike where it lacks the exact character.

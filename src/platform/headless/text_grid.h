@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,7 @@ class TextGrid {
 
     const Cell& cell(int row, int col) const { return cells_[(row - 1) * kTextCols + (col - 1)]; }
 
-    std::array<Cell, kTextRows * kTextCols> cells_{};
+    std::array<Cell, static_cast<std::size_t>(kTextRows) * kTextCols> cells_{};
 };
 
 }  // namespace sormilot

@@ -1,6 +1,6 @@
 #include "platform/sdl/key_translation.h"
 
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_text.h"
 
 namespace sormilot {
 

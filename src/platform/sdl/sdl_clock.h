@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/time_of_day.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/frame_presenter.h"
 #include "platform/key_text.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/stop_signals.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/frame_presenter.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_events.h"
 
 namespace sormilot {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/backend.h"
+#include "platform/frame_presenter.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
@@ -15,13 +16,13 @@ namespace sormilot {
 
 // The real machine: a full-screen SDL window, its keyboard, the time of day, and files in the
 // working directory. Throws DisplayError when no display can be opened.
-class SdlPlatform {
+class SdlPlatform final : public Backend {
   public:
-    SdlPlatform() = default;
+    explicit SdlPlatform(WindowMode mode = WindowMode::FullScreen) : window_(mode) {}
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    Platform platform() { return Platform{screen_, keyboard_, clock_, random_, "."}; }
+    Platform platform() override { return Platform{screen_, keyboard_, clock_, random_, "."}; }
 
     const FramePresenter& presenter() const { return presenter_; }
 

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "platform/quit.h"
 
 namespace sormilot {
-
-// No display could be opened: the program cannot run.
-class DisplayError : public std::runtime_error {
-  public:
-    explicit DisplayError(const std::string& what) : std::runtime_error(what) {}
-};
 
 // SDL's video and event services for the life of the program. Refuses the drivers that
 // would run without a visible window.

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/sdl/sdl_video.h"
+#include "platform/quit.h"
 
 namespace sormilot {
 
@@ -54,7 +55,8 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
         const int picture_y = (y - area.top_px) / area.scale;
         if (picture_y != source_y) {
             source_y = picture_y;
-            const std::uint8_t* source = framebuffer.data() + picture_y * kScreenWidth_px;
+            const std::uint8_t* source =
+                framebuffer.data() + static_cast<std::ptrdiff_t>(picture_y) * kScreenWidth_px;
             int source_x = (rect.x - area.left_px) / area.scale;
             int repeat = (rect.x - area.left_px) % area.scale;
             for (int x = 0; x < rect.w; ++x) {
@@ -65,8 +67,9 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
                 }
             }
         }
-        auto* target = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch +
-                       rect.x * static_cast<int>(sizeof(std::uint32_t));
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(rect.x) * std::ptrdiff_t{sizeof(std::uint32_t)};
         std::memcpy(target, row.data(), row.size() * sizeof(std::uint32_t));
     }
 }
@@ -80,10 +83,17 @@ PictureArea pictureArea(int window_width_px, int window_height_px) {
             (window_height_px - kScreenHeight_px * scale) / 2};
 }
 
-SdlWindow::SdlWindow() {
+SdlWindow::SdlWindow(WindowMode mode) {
     const SDL_Point size = windowedSize();
-    window_ = SDL_CreateWindow("sormilot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y};
+    // Made at its final size and place, so the first thing on screen is the picture and not a
+    // window that is then resized.
+    const SDL_Rect start = mode == WindowMode::FullScreen ? displayBounds() : windowed_;
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE |
+        (mode == WindowMode::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
+                                        : 0);
+    window_ = SDL_CreateWindow("sormilot", start.x, start.y, start.w, start.h, flags);
     if (window_ == nullptr) {
         throw DisplayError(std::string("the window could not be opened: ") + SDL_GetError());
     }
@@ -160,14 +170,38 @@ void SdlWindow::showWhole(const Framebuffer& framebuffer) {
 }
 
 void SdlWindow::toggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        // Where no window manager takes the full-screen request, the window covers the
+        // display by its own size and place.
+        const SDL_Rect bounds = displayBounds();
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     updateCursor();
 }
 
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+SDL_Rect SdlWindow::displayBounds() const {
+    SDL_Rect bounds{0, 0, kScreenWidth_px, kScreenHeight_px};
+    const int display = window_ == nullptr ? 0 : std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_GetDisplayBounds(display, &bounds);
+    return bounds;
+}
+
 void SdlWindow::updateCursor() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(isFullscreen() ? SDL_DISABLE : SDL_ENABLE);
 }
 
 double SdlWindow::refreshPeriod_s() const {

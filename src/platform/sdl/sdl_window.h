@@ -1,14 +1,16 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_display.h"
+#include "platform/picture_display.h"
+#include "platform/window_mode.h"
 
 struct SDL_Window;
 struct SDL_Surface;
-struct SDL_Rect;
 
 namespace sormilot {
 
@@ -24,12 +26,12 @@ struct PictureArea {
 
 PictureArea pictureArea(int window_width_px, int window_height_px);
 
-// The program's one window, full screen at first, showing the 640 x 480 picture scaled up
+// The program's one window, full screen or in a window, showing the 640 x 480 picture scaled up
 // with black around it.
 class SdlWindow final : public PictureDisplay {
   public:
     // Throws DisplayError when the window cannot be made.
-    SdlWindow();
+    explicit SdlWindow(WindowMode mode);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -47,10 +49,14 @@ class SdlWindow final : public PictureDisplay {
     // Draws the regions; with no regions, the whole window. Gives the window rectangles drawn.
     std::vector<SDL_Rect> draw(const Framebuffer& framebuffer,
                                std::span<const PictureRegion> regions);
+    bool isFullscreen() const;
+    SDL_Rect displayBounds() const;
     // The mouse pointer is hidden over the full-screen picture only.
     void updateCursor();
 
     SDL_Window* window_ = nullptr;
+    // Where the window goes when it leaves full screen.
+    SDL_Rect windowed_{};
     // Used only when the window surface is not 32 bits per pixel.
     SDL_Surface* staging_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "test_run_bench.h"
+#include "timed_test_bench.h"
 
 #include <X11/keysym.h>
 
@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "flow/game_state.h"
 #include "flow/new_game_reset.h"
+#include "game/game_state.h"
 #include "key_feeder.h"
 #include "latency_summary.h"
 #include "process_cpu.h"
-#include "typing/test_run.h"
+#include "typing/timed_test.h"
 
 namespace sormilot::bench {
 
@@ -147,7 +147,7 @@ class TimingClock final : public Clock {
 
 }  // namespace
 
-void benchTestRun(SdlPlatform& sdl, int test_count) {
+void benchTimedTest(SdlPlatform& sdl, int test_count) {
     Platform real = sdl.platform();
     KeyFeeder feeder;
     Figures figures;

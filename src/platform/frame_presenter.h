@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/sdl/picture_display.h"
+#include "platform/picture_display.h"
 
 namespace sormilot {
 
@@ -46,7 +46,7 @@ class FramePresenter {
   private:
     PictureDisplay& display_;
     const Framebuffer& framebuffer_;
-    std::array<std::uint8_t, kScreenWidth_px * kScreenHeight_px> shown_{};
+    std::array<std::uint8_t, kScreenPixelCount> shown_{};
     std::uint64_t shown_version_ = 0;
     bool repaint_all_ = true;
     Clock::duration frame_period_;

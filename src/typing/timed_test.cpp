@@ -1,4 +1,4 @@
-#include "typing/test_run.h"
+#include "typing/timed_test.h"
 
 #include <cmath>
 

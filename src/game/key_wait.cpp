@@ -1,4 +1,4 @@
-#include "flow/key_wait.h"
+#include "game/key_wait.h"
 
 namespace sormilot {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_text.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -22,7 +22,7 @@ std::string utf8OfCode(iconv_t converter, std::uint8_t code) {
     return std::string(out, out_at);
 }
 
-TEST(Cp437Text, EveryPrintableCodeComesBackFromItsCharacter) {
+TEST(Cp437Text, EveryPrintableCodeGoesToItsCharacterAndBack) {
     iconv_t converter = iconv_open("UTF-8", "IBM437");
     ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
     for (int code = 0x20; code <= 0xFF; ++code) {
@@ -31,7 +31,9 @@ TEST(Cp437Text, EveryPrintableCodeComesBackFromItsCharacter) {
         }
         const std::string utf8 = utf8OfCode(converter, static_cast<std::uint8_t>(code));
         ASSERT_FALSE(utf8.empty()) << code;
-        EXPECT_EQ(cp437FromUtf8(utf8), std::string(1, static_cast<char>(code))) << code;
+        const std::string byte(1, static_cast<char>(code));
+        EXPECT_EQ(cp437FromUtf8(utf8), byte) << code;
+        EXPECT_EQ(utf8FromCp437(byte), utf8) << code;
     }
     iconv_close(converter);
 }

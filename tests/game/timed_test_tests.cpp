@@ -1,4 +1,4 @@
-#include "typing/test_run.h"
+#include "typing/timed_test.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ double keyDelay(int key) {
     return 0.125 * key;
 }
 
-TEST(TestRun, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
+TEST(TimedTest, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
     // Every fifth target gets two wrong keys first; lower and upper case alternate.
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
@@ -152,13 +152,13 @@ TEST(TestRun, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
     EXPECT_TRUE(RingedKeyPlayer::endMessageShown(bench.framebuffer()));
 }
 
-TEST(TestRun, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
+TEST(TimedTest, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
     struct Case {
         int target;
         KeyText key;
         bool correct;
     };
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         {1, "a", true},
         {1, "A", true},
         {6, "k", true},
@@ -192,7 +192,7 @@ TEST(TestRun, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
     }
 }
 
-TEST(TestRun, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
+TEST(TimedTest, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         if (seen.correct_so_far == 0) {
@@ -217,7 +217,7 @@ TEST(TestRun, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
     EXPECT_NEAR(s.TotalTimeSum, 3.0, kReadSlack_s);
 }
 
-TEST(TestRun, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
+TEST(TimedTest, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
     struct Case {
         int esc_at_target;  // counting from 0
         int errors_expected;
@@ -252,7 +252,7 @@ TEST(TestRun, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
     }
 }
 
-TEST(TestRun, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
+TEST(TimedTest, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         answer.delay_s = 0.2;
@@ -269,7 +269,7 @@ TEST(TestRun, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
     EXPECT_TRUE(bench.headless.keyboard().empty()) << "Enter was not the key that ended it";
 }
 
-TEST(TestRun, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
+TEST(TimedTest, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
     // The letter for the second target comes right behind the first one.
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
@@ -289,7 +289,7 @@ TEST(TestRun, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
     EXPECT_EQ(bench.state.CurrentTarget, 1);
 }
 
-TEST(TestRun, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
+TEST(TimedTest, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
     Bench bench;
     bench.headless.keyboard().type(keys::plain(keys::kEsc));
     EXPECT_EQ(bench.run(), TestOutcome::Aborted);
@@ -335,7 +335,7 @@ class WatchingClock final : public Clock {
     const GameState& state_;
 };
 
-TEST(TestRun, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
+TEST(TimedTest, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         answer.keys_before = {"y"};
@@ -389,7 +389,7 @@ TEST(TestRun, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
     EXPECT_EQ(hits, 20);
 }
 
-TEST(TestRun, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
+TEST(TimedTest, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
     struct Case {
         double start_s;
         double elapsed_s;
@@ -415,7 +415,7 @@ TEST(TestRun, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
     }
 }
 
-TEST(TestRun, SpeedPointsSquareTheSecondsLeftOutOf200) {
+TEST(TimedTest, SpeedPointsSquareTheSecondsLeftOutOf200) {
     struct Case {
         float start_s;
         float end_s;
@@ -432,7 +432,7 @@ TEST(TestRun, SpeedPointsSquareTheSecondsLeftOutOf200) {
     }
 }
 
-TEST(TestRun, ATestAcrossMidnightIsTimedRight) {
+TEST(TimedTest, ATestAcrossMidnightIsTimedRight) {
     // The first starts its pause a second before midnight, the second crosses it mid-test.
     for (const double start_s : {86399.0, 86370.0}) {
         SCOPED_TRACE(start_s);
@@ -456,7 +456,7 @@ TEST(TestRun, ATestAcrossMidnightIsTimedRight) {
     }
 }
 
-TEST(TestRun, NoTargetFollowsItselfWithinATestNorAcrossTests) {
+TEST(TimedTest, NoTargetFollowsItselfWithinATestNorAcrossTests) {
     // A drawing of the key just asked for is thrown away, also at a new test's first target.
     {
         Bench bench(36000.0, [](const SeenTarget& seen) {

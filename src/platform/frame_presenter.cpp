@@ -1,6 +1,7 @@
-#include "platform/sdl/frame_presenter.h"
+#include "platform/frame_presenter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/font.h"
@@ -17,8 +18,9 @@ constexpr int kLargestGapInRegion_px = kGlyphHeight_px;
 std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current) {
     std::vector<PictureRegion> regions;
     for (int y = 0; y < kScreenHeight_px; ++y) {
-        const std::uint8_t* shown_row = shown + y * kScreenWidth_px;
-        const std::uint8_t* current_row = current + y * kScreenWidth_px;
+        const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * kScreenWidth_px;
+        const std::uint8_t* shown_row = shown + row_start;
+        const std::uint8_t* current_row = current + row_start;
         if (std::memcmp(shown_row, current_row, kScreenWidth_px) == 0) {
             continue;
         }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary DESTDIR under a prefix of its own and checks what lands
+# there: the tree, the menu entry, the software-centre description, the icons and the man page.
+# Usage: check_install.sh BUILD_DIR VERSION     (exit 77: a checking tool is missing, skipped)
+set -euo pipefail
+
+build=$1
+version=$2
+for tool in desktop-file-validate appstreamcli groff file; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+prefix=/opt/sormilot-check
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
+root=$dest$prefix
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+
+expected=(
+    bin/sormilot
+    share/applications/sormilot.desktop
+    share/metainfo/fi.sormilot.Sormilot.metainfo.xml
+    share/man/man6/sormilot.6
+)
+for size in 16 24 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/sormilot.png")
+done
+actual=$(cd "$dest" && find . -type f | sed "s|^\./${prefix#/}/||" | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [[ "$actual" != "$wanted" ]]; then
+    fail "the installed tree differs (- wanted, + installed):"
+    diff <(echo "$wanted") <(echo "$actual") || true
+fi
+
+[[ -x $root/bin/sormilot ]] || fail "bin/sormilot is not executable"
+[[ "$("$root/bin/sormilot" --version)" == "sormilot $version" ]] || fail "the installed binary's --version"
+
+desktop-file-validate "$root/share/applications/sormilot.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/share/metainfo/fi.sormilot.Sormilot.metainfo.xml" ||
+    fail "appstreamcli validate"
+
+for size in 16 24 32 48 64 128 256; do
+    icon=$root/share/icons/hicolor/${size}x${size}/apps/sormilot.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "icon $size: $(file -b "$icon")"
+done
+
+man_page=$root/share/man/man6/sormilot.6
+warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$man_page" 2>&1)
+[[ -z "$warnings" ]] || fail "groff warns about the man page: $warnings"
+text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou "$man_page" 2>/dev/null)
+for part in "SORMILOT(6)" "sormilot $version" KEYS OPTIONS --windowed --help --version \
+    sormilot.top Alt+Enter Esc "EXIT STATUS"; do
+    grep -qF -- "$part" <<<"$text" || fail "the man page does not mention $part"
+done
+
+exit $failed

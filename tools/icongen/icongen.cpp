@@ -1,0 +1,80 @@
+// Draws the program's icon, the ringed home-row key F of the test screen, at the usual icon
+// sizes of a desktop's icon theme.
+// Usage: icongen OUTPUT_DIR   (writes OUTPUT_DIR/NxN/apps/sormilot.png)
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "png_file.h"
+#include "typing/keyboard_picture.h"
+
+namespace {
+
+using namespace sormilot;
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The key's cell with a few pixels of the grid around it.
+constexpr int kMargin_px = 4;
+constexpr TargetKey kIconKey = 4;  // F, the left index finger's home
+
+// Samples per icon pixel along each axis; their mean gives smooth edges at small sizes.
+constexpr int kSamples = 8;
+
+std::vector<std::uint32_t> iconPixels(const Framebuffer& picture, int left_px, int top_px,
+                                      int side_px, int size) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint32_t sum[3] = {0, 0, 0};
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const int px = left_px + (x * kSamples + sx) * side_px / (size * kSamples);
+                    const int py = top_px + (y * kSamples + sy) * side_px / (size * kSamples);
+                    const std::uint32_t rgb = kPaletteRgb[picture.at(px, py)];
+                    sum[0] += rgb >> 16;
+                    sum[1] += (rgb >> 8) & 0xFF;
+                    sum[2] += rgb & 0xFF;
+                }
+            }
+            constexpr std::uint32_t count = kSamples * kSamples;
+            const std::uint32_t r = (sum[0] + count / 2) / count;
+            const std::uint32_t g = (sum[1] + count / 2) / count;
+            const std::uint32_t b = (sum[2] + count / 2) / count;
+            pixels.push_back(r << 24 | g << 16 | b << 8 | 0xFF);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: icongen OUTPUT_DIR\n");
+        return 2;
+    }
+    try {
+        Screen screen;
+        DrawTestScreen(screen);
+        ShowTarget(screen, kIconKey);
+        const HomeKey& key = homeKey(kIconKey);
+        const int left_px = key.cell_left_px - kMargin_px;
+        const int top_px = kHomeCellTop_px - kMargin_px;
+        const int side_px = key.cell_right_px - key.cell_left_px + 1 + 2 * kMargin_px;
+        for (const int size : kIconSizes) {
+            const std::string name = std::to_string(size) + "x" + std::to_string(size);
+            const auto pixels = iconPixels(screen.framebuffer(), left_px, top_px, side_px, size);
+            png::writeFile(std::filesystem::path(argv[1]) / name / "apps" / "sormilot.png",
+                           png::rgbaImage(size, size, pixels));
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "icongen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
