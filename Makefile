@@ -76,7 +76,8 @@ lint-format:
 
 # The program's own code, one job per file so that files are checked side by side in the pool
 # of jobs; the tests are left to the compilers' warnings.
-TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
+# The Windows files are checked by the cross compiler, which has their headers.
+TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' -not -path 'src/platform/windows/*' | sort))
 .PHONY: $(TIDY_FILES)
 
 lint-tidy: $(TIDY_FILES)

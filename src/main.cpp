@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     try {
-        const sormilot::ProcessSetup process;
+        const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
         const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
         sormilot::Platform platform = backend->platform();
         sormilot::GameState state;

@@ -19,7 +19,7 @@ class DirectoryLock {
   private:
     int fd_ = -1;
     // Windows: the named mutex that stands for the directory.
-    void* mutex_ = nullptr;
+    [[maybe_unused]] void* mutex_ = nullptr;
 };
 
 }  // namespace sormilot

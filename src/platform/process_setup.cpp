@@ -3,7 +3,8 @@
 namespace sormilot {
 
 // A POSIX system gives a sleeping process its fine timers without asking.
-ProcessSetup::ProcessSetup() = default;
-ProcessSetup::~ProcessSetup() = default;
+std::unique_ptr<ProcessSetup> applyProcessSetup() {
+    return nullptr;
+}
 
 }  // namespace sormilot

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/atomic_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_file.h"

@@ -8,7 +8,7 @@
 #include "platform/key_text.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/stop_signals.h"
+#include "platform/stop_signals.h"
 
 union SDL_Event;
 

@@ -10,7 +10,7 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/stop_signals.h"
+#include "platform/stop_signals.h"
 
 namespace sormilot {
 

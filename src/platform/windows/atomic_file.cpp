@@ -1,13 +1,8 @@
 #include "platform/atomic_file.h"
 
-#include <fcntl.h>
 #include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -30,13 +25,6 @@ std::wstring temporaryPrefix(const std::filesystem::path& target) {
 
 std::filesystem::path directoryOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-}
-
-[[noreturn]] void failWithErrno(const char* action, const std::filesystem::path& path) {
-    const int error = errno;
-    throw FileError(FileError::Reason::Io, std::string("cannot ") + action + " " +
-                                               utf8Text(path.wstring()) + ": " +
-                                               std::strerror(error));
 }
 
 [[noreturn]] void failWithLastError(const char* action, const std::filesystem::path& path) {
@@ -73,15 +61,19 @@ AtomicReplace::AtomicReplace(std::filesystem::path target) : target_(std::move(t
     // A temporary of a killed process with the same id may still lie there; take the next name.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = directoryOf(target_) / (prefix + std::to_wstring(attempt));
-        const errno_t error = _wsopen_s(&fd_, temporary_.c_str(),
-                                        _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                        _SH_DENYNO, _S_IREAD | _S_IWRITE);
-        if (error != 0) {
-            fd_ = -1;
-            errno = error;
-            if (error != EEXIST || attempt >= 1000) {
-                failWithErrno("create", temporary_);
+        // Shared for everything, as the caller writes it through a handle of its own.
+        const HANDLE handle = CreateFileW(temporary_.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+            if (fd_ < 0) {
+                CloseHandle(handle);
+                DeleteFileW(temporary_.c_str());
+                failWithLastError("create", temporary_);
             }
+        } else if (GetLastError() != ERROR_FILE_EXISTS || attempt >= 1000) {
+            failWithLastError("create", temporary_);
         }
     }
 }

@@ -9,16 +9,21 @@ namespace sormilot {
 namespace {
 
 // The short sleeps of the waits last a millisecond, not a 15.6 ms tick.
-constexpr UINT kTimerPeriod_ms = 1;
+class TimerPeriod final : public ProcessSetup {
+  public:
+    TimerPeriod() { timeBeginPeriod(kPeriod_ms); }
+    ~TimerPeriod() override { timeEndPeriod(kPeriod_ms); }
+    TimerPeriod(const TimerPeriod&) = delete;
+    TimerPeriod& operator=(const TimerPeriod&) = delete;
+
+  private:
+    static constexpr UINT kPeriod_ms = 1;
+};
 
 }  // namespace
 
-ProcessSetup::ProcessSetup() {
-    timeBeginPeriod(kTimerPeriod_ms);
-}
-
-ProcessSetup::~ProcessSetup() {
-    timeEndPeriod(kTimerPeriod_ms);
+std::unique_ptr<ProcessSetup> applyProcessSetup() {
+    return std::make_unique<TimerPeriod>();
 }
 
 }  // namespace sormilot

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "flow/game_state.h"
+#include "game/game_state.h"
 #include "platform/directory_lock.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/problem_report.h"
