@@ -34,7 +34,7 @@ trap cleanup EXIT
     wineboot --init >/dev/null 2>&1
     wineserver -w
 
-    cmake -S "$repo" -B "$windows_dir/checks" -DCMAKE_BUILD_TYPE=Debug \
+    cmake -S "$repo" -B "$windows_dir/checks" -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_WERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
         -DSORMILOT_WINDOWS_PREFIX="$windows_dir/deps/prefix"
     # The tests are listed by running them under Wine.
