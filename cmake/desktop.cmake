@@ -55,4 +55,4 @@ include(CPack)
 
 # `make screenshots` renders the README's pictures with this; a test checks they still match.
 add_executable(screenshots tools/screenshots/screenshots.cpp)
-target_link_libraries(screenshots PRIVATE sormilot_png)
+target_link_libraries(screenshots PRIVATE sormilot_png ${SORMILOT_OS_LIBRARY})

@@ -13,7 +13,6 @@ readonly POSIX_NOT_YET_MOVED=(
     src/platform/directory_lock.cpp
     src/platform/sdl/sdl_clock.cpp
     src/platform/sdl/stop_signals.cpp
-    src/platform/system_time.cpp
 )
 
 # A call of one of these, not in a comment: a global ::open( or one of the names that only POSIX has.

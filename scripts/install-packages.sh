@@ -8,7 +8,9 @@ test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
 # The second compiler, and the format and static checks of `make lint`.
 test_packages+=(clang clang-tidy clang-format)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
-test_packages+=(openbox desktop-file-utils appstream dpkg-dev file)
+test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
+# The clock set back under a running game, in the end-to-end tests.
+test_packages+=(faketime libfaketime)
 # The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
 

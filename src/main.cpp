@@ -9,7 +9,7 @@
 #include "flow/game_flow.h"
 #include "game/game_state.h"
 #include "platform/backend.h"
-#include "platform/problem_report.h"
+#include "platform/os_services.h"
 #include "platform/process_setup.h"
 #include "platform/quit.h"
 

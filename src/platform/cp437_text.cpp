@@ -55,7 +55,9 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character) {
     if (character >= 0x20 && character < 0x7F) {
         return static_cast<std::uint8_t>(character);
     }
-    for (std::size_t code = 0x80; code < kCp437Characters.size(); ++code) {
+    // The pictures of codes 1-31 and 127 as well: a keyboard that types one of them, such as
+    // the Finnish layout's § and ¶, gives its code.
+    for (std::size_t code = 1; code < kCp437Characters.size(); ++code) {
         if (kCp437Characters[code] == character) {
             return static_cast<std::uint8_t>(code);
         }

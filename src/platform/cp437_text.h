@@ -7,7 +7,8 @@
 
 namespace sormilot {
 
-// The code page 437 code of a printable character, or nothing when the code page has none.
+// The code page 437 code of a character the code page shows, its pictures of codes 1-31 and
+// 127 included; nothing when the code page has none. Control characters have none.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
 
 // UTF-8 text as code page 437 bytes; characters without a code and malformed bytes are dropped.

@@ -80,7 +80,12 @@ std::string exponentForm(const Decimal& number) {
 
 std::string NumberText(float value) {
     std::string body = "0";
-    if (value != 0) {
+    if (std::isnan(value)) {
+        return " NAN ";
+    }
+    if (std::isinf(value)) {
+        body = "INF";
+    } else if (value != 0) {
         const Decimal number = roundedDecimal(std::fabs(value));
         const int count = static_cast<int>(number.digits.size());
         const bool fixed =

@@ -3,9 +3,13 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/directory_locks.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
+#include "platform/problem_report.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/waiter.h"
 
 namespace sormilot {
 
@@ -17,6 +21,10 @@ struct Platform {
     Random& random;
     // Where the top-ten file lives: the working directory, or a test's own folder.
     std::filesystem::path directory;
+    FileSystem& files;
+    DirectoryLocks& locks;
+    Waiter& waiter;
+    ProblemReport& problems;
 };
 
 }  // namespace sormilot

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace sormilot {
 
-// One line about a problem the game goes on after (a save that failed), where the player
-// can find it.
-void reportProblem(std::string_view line);
+// Where the game tells the user of a problem that does not stop it, such as a failed save.
+class ProblemReport {
+  public:
+    virtual ~ProblemReport() = default;
 
-// Why the program could not start; it ends right after.
-void reportStartupFailure(std::string_view line);
+    // One line, without a line end; the backend shows it as its user can see it.
+    virtual void report(const std::string& line) = 0;
+};
 
 }  // namespace sormilot

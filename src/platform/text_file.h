@@ -1,65 +1,43 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
+
+#include "platform/file_error.h"
+#include "platform/file_system.h"
 
 namespace sormilot {
 
-// A failing file service never returns normally; it throws this.
-class FileError : public std::runtime_error {
-  public:
-    enum class Reason { NotFound, EndOfFile, Overflow, Io };
-
-    FileError(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
-    Reason reason() const { return reason_; }
-
-  private:
-    Reason reason_;
-};
+// No list file comes near this; reading a larger one stops here, whatever it is.
+inline constexpr std::size_t kTextFileByteLimit = std::size_t{1} << 20;
 
 // Sequential reading of one text file. The file ends at its physical end or at a byte 26.
 class TextFileReader {
   public:
-    // A missing file throws FileError(NotFound).
-    explicit TextFileReader(const std::filesystem::path& path);
-    ~TextFileReader();
-    TextFileReader(const TextFileReader&) = delete;
-    TextFileReader& operator=(const TextFileReader&) = delete;
+    explicit TextFileReader(std::unique_ptr<ReadableFile> file,
+                            std::size_t byte_limit = kTextFileByteLimit);
 
-    // The next byte, or nothing once the file has ended.
+    // The next byte, or nothing once the file has ended. Throws FileError(TooLarge) past the
+    // byte limit and FileError(Io) when the file cannot be read.
     std::optional<std::uint8_t> readByte();
     // The byte just read is read again by the next readByte().
     void putBack();
 
   private:
-    std::FILE* file_ = nullptr;
-    std::filesystem::path path_;
+    bool refill();
+
+    std::unique_ptr<ReadableFile> file_;
+    std::size_t byte_limit_;
+    std::size_t bytes_taken_ = 0;
+    std::array<std::uint8_t, 4096> buffer_{};
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
     std::optional<std::uint8_t> last_;
     bool put_back_ = false;
     bool ended_ = false;
-};
-
-// Sequential writing of one text file, created or emptied when opened.
-class TextFileWriter {
-  public:
-    explicit TextFileWriter(const std::filesystem::path& path);
-    ~TextFileWriter();
-    TextFileWriter(const TextFileWriter&) = delete;
-    TextFileWriter& operator=(const TextFileWriter&) = delete;
-
-    // The bytes, then CR LF.
-    void writeLine(std::string_view bytes);
-    // Writes out what is pending; closing a closed writer does nothing.
-    void close();
-
-  private:
-    std::FILE* file_ = nullptr;
-    std::filesystem::path path_;
 };
 
 }  // namespace sormilot

@@ -1,13 +1,16 @@
 #pragma once
 
-#include <ctime>
+#include <chrono>
 
 namespace sormilot {
 
-// Seconds since midnight to hundredths, summed in double and rounded once to a float.
-float secondsOfDay(const std::tm& local_time, long nanoseconds);
+// The system's local time of day.
+class TimeOfDay {
+  public:
+    virtual ~TimeOfDay() = default;
 
-// The system's local time of day, as secondsOfDay() gives it.
-float localTimeOfDay();
+    // Time since local midnight, to the precision the system gives; below 24 hours.
+    virtual std::chrono::nanoseconds sinceMidnight() = 0;
+};
 
 }  // namespace sormilot

@@ -1,18 +1,20 @@
 #include "results/top_ten_store.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 
-#include "platform/atomic_file.h"
-#include "platform/directory_lock.h"
 #include "platform/field_reader.h"
 #include "platform/number_text.h"
-#include "platform/problem_report.h"
 #include "platform/text_file.h"
 
 namespace sormilot {
 
 namespace {
+
+// How often the lock is tried again while another program holds it.
+constexpr std::chrono::milliseconds kLockRetry{10};
 
 // For the whole-number scores the program makes this is result <= score, so a result passes
 // only the entries it beats and goes below equal ones.
@@ -20,52 +22,143 @@ bool staysBelow(float result, float score) {
     return result < score + 1.0f;
 }
 
-std::string fileBytes(const TopTenList& list) {
-    std::string bytes;
-    for (const std::string& line : topTenLines(list)) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
+// A name read from a hand-edited file may hold line ends; written back they would break the
+// file into more lines than a load takes.
+std::string oneLine(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; },
+        ' ');
+    return name;
 }
 
-// After the details screen the list in memory is what this copy saved last, so a file that
-// differs from it holds results saved since by another copy, which must not be overwritten.
-bool changedSinceOurSave(const std::filesystem::path& file, const TopTenList& list) {
-    std::string bytes;
-    try {
-        TextFileReader reader(file);
-        while (const auto byte = reader.readByte()) {
-            bytes.push_back(static_cast<char>(*byte));
-        }
-    } catch (const FileError&) {
-        return false;
-    }
-    return bytes != fileBytes(list);
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-// Takes the lock when it can; without it the update still runs, as a single copy would.
-std::optional<DirectoryLock> lockDirectory(const std::filesystem::path& directory,
-                                           std::string& problem) {
+enum class Comparison { Same, Changed, Missing };
+
+// Reads no more of the file than the list's own bytes and one more.
+Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
+                           const std::string& expected) {
+    std::unique_ptr<ReadableFile> reader;
     try {
-        return std::optional<DirectoryLock>(std::in_place, directory);
+        reader = files.openForReading(file);
     } catch (const FileError& error) {
-        problem = std::string("the top-ten file was not locked: ") + error.what();
-        return std::nullopt;
+        if (error.reason() == FileError::Reason::NotFound) {
+            return Comparison::Missing;
+        }
+        throw;
     }
+    std::string bytes(expected.size() + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t count = reader->read(std::span(
+            reinterpret_cast<std::uint8_t*>(bytes.data()) + filled, bytes.size() - filled));
+        if (count == 0) {
+            break;
+        }
+        filled += count;
+    }
+    bytes.resize(filled);
+    return bytes == expected ? Comparison::Same : Comparison::Changed;
+}
+
+// Waits a bounded time for another holder, keeping the window alive; without the lock the
+// update still runs, as a single copy would.
+std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& file,
+                                        std::vector<std::string>& problems) {
+    const std::string not_locked = "the top-ten file was not locked: ";
+    try {
+        const float start = platform.clock.read();
+        for (;;) {
+            if (auto lock = platform.locks.tryLock(directoryOf(file))) {
+                return lock;
+            }
+            if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
+                problems.push_back(not_locked + "another program held the lock on the folder of " +
+                                   file.string() + " for " +
+                                   std::to_string(static_cast<int>(kLockWait_s)) + " s");
+                return nullptr;
+            }
+            platform.waiter.waitFor(kLockRetry);
+        }
+    } catch (const FileError& error) {
+        problems.push_back(not_locked + error.what());
+        return nullptr;
+    }
+}
+
+// What the save must do after the list in memory is brought up to date.
+struct SavePlan {
+    bool save = true;
+    bool keep_backup = false;
+};
+
+SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameState& state,
+                    std::vector<std::string>& problems) {
+    SavePlan plan;
+    if (state.BackFromDetails == 1) {
+        // The list in memory is what this copy saved last, so a file that differs from it
+        // holds results saved since by another copy, which must not be overwritten.
+        state.BackFromDetails = 0;
+        try {
+            plan.save =
+                compareWithFile(files, file, topTenFileBytes(state.TopTen)) != Comparison::Changed;
+        } catch (const FileError& error) {
+            problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
+            plan.save = false;
+        }
+        return plan;
+    }
+    const LoadOutcome loaded = loadTopTen(files, file, state.TopTen);
+    if (loaded.kind == LoadOutcome::Kind::Unreadable) {
+        problems.push_back("the top-ten list was not saved: " + loaded.problem);
+        plan.save = false;
+    }
+    plan.keep_backup = loaded.kind == LoadOutcome::Kind::StoppedEarly;
+    if (plan.keep_backup) {
+        problems.push_back(file.string() + " was read only in part (" + loaded.problem + ")");
+    }
+    if (!state.PlayerName.empty()) {
+        insertResult(state);
+    }
+    return plan;
+}
+
+void reportAll(Platform& platform, const std::vector<std::string>& problems) {
+    if (problems.empty()) {
+        return;
+    }
+    std::string line = problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i) {
+        line += "; " + problems[i];
+    }
+    platform.problems.report(line);
 }
 
 }  // namespace
 
-void loadTopTen(const std::filesystem::path& file, TopTenList& list) {
+LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, TopTenList& list) {
+    std::unique_ptr<ReadableFile> opened;
     try {
-        TextFileReader reader(file);
+        opened = files.openForReading(file);
+    } catch (const FileError& error) {
+        const bool missing = error.reason() == FileError::Reason::NotFound;
+        return {missing ? LoadOutcome::Kind::Missing : LoadOutcome::Kind::Unreadable, error.what()};
+    }
+    try {
+        TextFileReader reader(std::move(opened));
         for (TopTenEntry& entry : list) {
             entry.score = readNumberField(reader);
             entry.name = readTextField(reader);
         }
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         // The fields already read stay; the rest keep what memory held.
+        if (error.reason() != FileError::Reason::EndOfFile) {
+            return {LoadOutcome::Kind::StoppedEarly, error.what()};
+        }
     }
+    return {};
 }
 
 void insertResult(GameState& state) {
@@ -87,59 +180,49 @@ std::vector<std::string> topTenLines(const TopTenList& list) {
     std::vector<std::string> lines;
     for (const TopTenEntry& entry : list) {
         lines.push_back(NumberText(entry.score));
-        lines.push_back(entry.name);
+        lines.push_back(oneLine(entry.name));
     }
     return lines;
 }
 
-void saveTopTen(const std::filesystem::path& file, const TopTenList& list) {
-    AtomicReplace replace(file);
-    TextFileWriter writer(replace.temporaryPath());
+std::string topTenFileBytes(const TopTenList& list) {
+    std::string bytes;
     for (const std::string& line : topTenLines(list)) {
-        writer.writeLine(line);
+        bytes += line + "\r\n";
     }
-    writer.close();
-    replace.commit();
+    return bytes;
 }
 
-namespace {
-
-// Brings the list in memory up to date for the save; false when the file must stay as it is.
-bool updateList(const std::filesystem::path& file, GameState& state) {
-    if (state.BackFromDetails == 1) {
-        state.BackFromDetails = 0;
-        return !changedSinceOurSave(file, state.TopTen);
-    }
-    loadTopTen(file, state.TopTen);
-    if (!state.PlayerName.empty()) {
-        insertResult(state);
-    }
-    return true;
+void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopTenList& list,
+                const std::optional<std::filesystem::path>& backup) {
+    files.replace(file, topTenFileBytes(list), backup);
 }
-
-}  // namespace
 
 void UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path directory =
         platform.directory.empty() ? std::filesystem::path(".") : platform.directory;
     const std::filesystem::path file = directory / kTopTenFileName;
-    std::string problem;
-    const std::optional<DirectoryLock> lock = lockDirectory(directory, problem);
+    const std::filesystem::path backup = directory / kTopTenBackupName;
+    std::vector<std::string> problems;
+    const std::unique_ptr<HeldLock> lock = lockDirectory(platform, file, problems);
     if (lock) {
         // Nobody else is saving while we hold the lock, so any temporary is a killed save's.
-        removeLeftoverTemporaries(file);
+        platform.files.removeLeftovers(file);
+        platform.files.removeLeftovers(backup);
     }
-    if (!updateList(file, state)) {
-        return;
+    const SavePlan plan = updateList(platform.files, file, state, problems);
+    if (plan.save) {
+        try {
+            saveTopTen(platform.files, file, state.TopTen,
+                       plan.keep_backup ? std::optional(backup) : std::nullopt);
+            if (plan.keep_backup) {
+                problems.back() += ": its old bytes are kept in " + backup.string();
+            }
+        } catch (const FileError& error) {
+            problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
+        }
     }
-    try {
-        saveTopTen(file, state.TopTen);
-    } catch (const FileError& error) {
-        problem = std::string("the top-ten list was not saved: ") + error.what();
-    }
-    if (!problem.empty()) {
-        reportProblem(problem);
-    }
+    reportAll(platform, problems);
 }
 
 }  // namespace sormilot

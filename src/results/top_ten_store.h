@@ -1,36 +1,58 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace sormilot {
 
 inline constexpr char kTopTenFileName[] = "sormilot.top";
+// Where a file that could not be read to its end keeps its bytes before it is replaced.
+inline constexpr char kTopTenBackupName[] = "sormilot.top.bak";
+// How long another program may hold the directory's lock before the update goes on without it.
+inline constexpr double kLockWait_s = 3.0;
 
 // The top-ten update after every drawing of the results: load the file, insert the result and
 // save, all under a lock of the directory so that two copies of the program never lose each
 // other's results. After the details screen it only saves, and not over a file that another
-// copy has changed since. A save that fails leaves the game going and the list in memory as it
-// is, and says so in one line on stderr.
+// copy has changed since. A problem leaves the game going with the list in memory, and is
+// reported in one line per update.
 void UpdateTopTen(Platform& platform, GameState& state);
 
-// Reads the file into the list field by field. A missing, short or damaged file ends the
-// reading silently; the fields read so far keep their new values, the others their old ones.
-void loadTopTen(const std::filesystem::path& file, TopTenList& list);
+// How a load ended.
+struct LoadOutcome {
+    enum class Kind {
+        Read,          // to the 20th field or to the file's end
+        Missing,       // no file: nothing read
+        Unreadable,    // there but not to be read (refused, or no regular file): nothing read
+        StoppedEarly,  // a failure ended it with bytes left unread (a score beyond the range)
+    };
+    Kind kind = Kind::Read;
+    std::string problem;  // what went wrong, for the report
+};
+
+// Reads the file into the list field by field. The fields read before a failure keep their
+// new values, the others their old ones.
+LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, TopTenList& list);
 
 // Puts FinalPoints with PlayerName into its place, below the scores it does not beat, and sets
 // NewEntryRank. A result that does not beat the tenth score changes nothing.
 void insertResult(GameState& state);
 
-// The file's 20 lines, without their CR LF: each score as its NumberText, then its name.
+// The file's 20 lines, without their CR LF: each score as its NumberText, then its name with
+// any CR, LF or byte 26 as a blank, so that it stays one line.
 std::vector<std::string> topTenLines(const TopTenList& list);
 
-// Replaces the file as a whole, so that it always holds the old list or the new one. Throws
-// FileError when it cannot, and the old file then stays.
-void saveTopTen(const std::filesystem::path& file, const TopTenList& list);
+// The whole file as the save writes it: the 20 lines, each ended by CR LF.
+std::string topTenFileBytes(const TopTenList& list);
+
+// Replaces the file as a whole. Throws FileError when it cannot, and the old file then stays.
+void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopTenList& list,
+                const std::optional<std::filesystem::path>& backup = std::nullopt);
 
 }  // namespace sormilot

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ class GameWindow {
         // Read the picture from the whole screen instead of the window, so that a window that
         // does not cover the screen, or draws beside itself, is seen as a fault.
         bool read_whole_screen = false;
+        // Set (a value) or removed (nullopt) on top of the session's environment.
+        std::map<std::string, std::optional<std::string>> environment;
     };
 
     // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.

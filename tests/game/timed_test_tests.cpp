@@ -85,7 +85,7 @@ struct Bench {
 
     TestOutcome run() { return run(headless.random()); }
     TestOutcome run(Random& random) {
-        Platform platform{headless.screen(), headless.keyboard(), limited_clock, random, "."};
+        Platform platform = headless.platformWith(limited_clock, random);
         return RunTest(platform, state);
     }
     const Framebuffer& framebuffer() { return headless.screen().framebuffer(); }
@@ -346,8 +346,7 @@ TEST(TimedTest, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
         return answer;
     });
     WatchingClock clock(bench.headless.clock(), bench.headless.screen(), bench.state);
-    Platform platform{bench.headless.screen(), bench.headless.keyboard(), clock,
-                      bench.headless.random(), "."};
+    Platform platform = bench.headless.platformWith(clock, bench.headless.random());
     EXPECT_EQ(RunTest(platform, bench.state), TestOutcome::Aborted);
     const std::vector<WatchingClock::Read>& reads = clock.reads;
     const GameState& s = bench.state;

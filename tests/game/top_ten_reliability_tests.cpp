@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/posix/posix_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 
@@ -51,14 +52,6 @@ pid_t startChild(Work work) {
     return child;
 }
 
-std::string fileBytes(const TopTenList& list) {
-    std::string bytes;
-    for (const std::string& line : topTenLines(list)) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
-}
-
 int temporariesIn(const std::filesystem::path& directory) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
@@ -82,7 +75,8 @@ void saveUntilKilled(const std::filesystem::path& directory, float first_score) 
 TEST(TopTenReliability, AKillAtAnyMomentLeavesTheWholeOldOrNewList) {
     constexpr int kKills = 200;
     TempDirectory dir;
-    saveTopTen(dir.file(kTopTenFileName), TopTenList{});
+    PosixFileSystem files;
+    saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> delay_us(0, 4000);
     float top_score = 0;
@@ -99,8 +93,8 @@ TEST(TopTenReliability, AKillAtAnyMomentLeavesTheWholeOldOrNewList) {
 
         TopTenList loaded;
         loaded.fill(TopTenEntry{-1, "not read"});
-        loadTopTen(dir.file(kTopTenFileName), loaded);
-        ASSERT_EQ(dir.readFile(kTopTenFileName), fileBytes(loaded)) << "after kill " << run;
+        loadTopTen(files, dir.file(kTopTenFileName), loaded);
+        ASSERT_EQ(dir.readFile(kTopTenFileName), topTenFileBytes(loaded)) << "after kill " << run;
         ASSERT_GE(loaded[0].score, top_score) << "after kill " << run;
         // Each save put a result one above the last on top, so the list counts down by one.
         for (std::size_t place = 1; place < loaded.size() && loaded[place].name == "K"; ++place) {
@@ -201,6 +195,7 @@ TEST(TopTenReliability, TwoCopiesUpdatingTogetherLoseNoResult) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     const double elapsed_s = secondsSince(start);
+    PosixFileSystem files;
     ::munmap(shared, sizeof(std::atomic<int>));
 
     std::vector<LoggedSave> saves = readLog(logs.file("A"));
@@ -223,7 +218,7 @@ TEST(TopTenReliability, TwoCopiesUpdatingTogetherLoseNoResult) {
 
     // The ten best of all results stay, best first.
     TopTenList final_list;
-    loadTopTen(dir.file(kTopTenFileName), final_list);
+    loadTopTen(files, dir.file(kTopTenFileName), final_list);
     for (std::size_t place = 0; place < final_list.size(); ++place) {
         EXPECT_EQ(final_list[place].score, 2 * kGamesPerCopy - static_cast<float>(place));
     }

@@ -134,27 +134,25 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
 // Windows has no /proc and no file size limit; tests/windows/ covers its own failing saves.
 #ifndef _WIN32
 // Each pass that cannot save says so in exactly one line.
-void expectOneLineOnStderr(const std::string& captured) {
-    EXPECT_EQ(std::count(captured.begin(), captured.end(), '\n'), 1) << captured;
-    EXPECT_EQ(captured.rfind("sormilot: ", 0), 0u) << captured;
+void expectOneProblem(HeadlessPlatform& headless) {
+    EXPECT_EQ(headless.problems().lines().size(), 1u)
+        << ::testing::PrintToString(headless.problems().lines());
+    headless.problems().clear();
 }
 
 // /proc takes no new file, not even from root, so this works wherever the tests run.
 TEST_F(TopTenUpdate, AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce) {
     HeadlessPlatform unwritable("/proc");
     GameState state;
-    ::testing::internal::CaptureStderr();
     finishGame(unwritable, state, "Matti", 17600);
-    expectOneLineOnStderr(::testing::internal::GetCapturedStderr());
+    expectOneProblem(unwritable);
     EXPECT_EQ(state.NewEntryRank, 1);
 
-    ::testing::internal::CaptureStderr();
     backFromDetails(unwritable, state);
-    expectOneLineOnStderr(::testing::internal::GetCapturedStderr());
+    expectOneProblem(unwritable);
 
-    ::testing::internal::CaptureStderr();
     finishGame(unwritable, state, "Liisa", 20000);
-    expectOneLineOnStderr(::testing::internal::GetCapturedStderr());
+    expectOneProblem(unwritable);
     EXPECT_EQ(state.NewEntryRank, 1);
     EXPECT_EQ(state.TopTen[0].name, "Liisa");
     EXPECT_EQ(state.TopTen[1].name, "Matti");
@@ -193,12 +191,11 @@ TEST_F(TopTenUpdate, AFullDiskKeepsTheWholeOldFileAndNoTemporary) {
     dir_.writeFile(kTopTenFileName, full_list);
     GameState state;
 
-    ::testing::internal::CaptureStderr();
     {
         FileSizeLimit nearly_full(200);
         finishGame(state, "Liisa", 20000);
     }
-    expectOneLineOnStderr(::testing::internal::GetCapturedStderr());
+    expectOneProblem(headless_);
     EXPECT_EQ(file(), full_list);
     EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
     EXPECT_EQ(state.NewEntryRank, 1);

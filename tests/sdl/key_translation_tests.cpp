@@ -65,6 +65,24 @@ const KeyDownCase kKeyDownCases[] = {
     {"DeadKey", keysym(SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET), std::nullopt},
     {"CtrlDigit", keysym(SDLK_1, SDL_SCANCODE_1, KMOD_LCTRL), std::nullopt},
     {"KeypadDigit", keysym(SDLK_KP_8, SDL_SCANCODE_KP_8), std::nullopt},
+    // Left Alt with a key that types gives the key as the PC reports it; Super gives nothing.
+    {"AltA", keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LALT), keys::extended(30)},
+    {"AltD", keysym(SDLK_d, SDL_SCANCODE_D, KMOD_LALT), keys::extended(32)},
+    {"AltShiftOe", keysym(246, SDL_SCANCODE_SEMICOLON, KMOD_LALT | KMOD_LSHIFT),
+     keys::extended(39)},
+    {"AltSection", keysym(167, SDL_SCANCODE_GRAVE, KMOD_LALT), keys::extended(41)},
+    {"AltOne", keysym(SDLK_1, SDL_SCANCODE_1, KMOD_LALT), keys::extended(2)},
+    {"AltSpace", keysym(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LALT), keys::extended(57)},
+    {"AltLessThan", keysym(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, KMOD_LALT), keys::extended(86)},
+    {"AltUp", keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LALT), keys::extended(72)},
+    {"AltEsc", keysym(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LALT), KeyText("\x1b")},
+    {"SuperD", keysym(SDLK_d, SDL_SCANCODE_D, KMOD_LGUI), std::nullopt},
+    {"SuperEnter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RGUI), std::nullopt},
+    {"SuperUp", keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LGUI), std::nullopt},
+    // AltGr types its characters as text, also where the left Alt is reported beside it.
+    {"AltGrTwo", keysym(SDLK_2, SDL_SCANCODE_2, KMOD_MODE), std::nullopt},
+    {"AltGrSeven", keysym(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), std::nullopt},
+    {"AltGrWithLeftAlt", keysym(SDLK_8, SDL_SCANCODE_8, KMOD_LALT | KMOD_RALT), std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDown, testing::ValuesIn(kKeyDownCases),
@@ -137,6 +155,23 @@ TEST(KeyTranslator, RepeatedKeypadKeysComeOutOncePerKeyDown) {
               (std::vector<KeyText>{keys::extended(72), keys::extended(72), "2"}));
 }
 
+TEST(KeyTranslator, TheTextOfAnAltOrSuperKeyIsNoKeyOfItsOwn) {
+    KeyTranslator translator;
+    translator.keyDown(keysym(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT));
+    translator.keyDown(keysym(SDLK_d, SDL_SCANCODE_D, KMOD_LALT));
+    translator.textInput("d");
+    translator.keyDown(keysym(SDLK_d, SDL_SCANCODE_D, KMOD_LGUI));
+    translator.textInput("d");
+    translator.keyDown(keysym(SDLK_2, SDL_SCANCODE_2, KMOD_MODE));
+    translator.textInput("@");
+    translator.keyDown(keysym(167, SDL_SCANCODE_GRAVE));
+    translator.textInput("\xC2\xA7");  // §
+    translator.keyDown(keysym(SDLK_d, SDL_SCANCODE_D));
+    translator.textInput("d");
+    translator.endOfEvents();
+    EXPECT_EQ(takeAll(translator), (std::vector<KeyText>{keys::extended(32), "@", "\x15", "d"}));
+}
+
 TEST(FullscreenToggle, IsAltWithEitherEnterOnly) {
     EXPECT_TRUE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)));
     EXPECT_TRUE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)));
@@ -160,6 +195,10 @@ TEST(TextInput, GivesOneKeyPerCharacterWithACode) {
                                    "b"),
               (Keys{"\x86", "x", "b"}));
     EXPECT_EQ(keyTextsForTextInput(""), Keys{});
+    // The Finnish layout's § and ¶ are codes 21 and 20; AltGr's characters are text as well.
+    EXPECT_EQ(keyTextsForTextInput("\xC2\xA7\xC2\xB6"), (Keys{"\x15", "\x14"}));
+    EXPECT_EQ(keyTextsForTextInput("@\xC2\xA3$\x7B[]}\\~|"),
+              (Keys{"@", "\x9C", "$", "{", "[", "]", "}", "\\", "~", "|"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/number_text.h"
-#include "support/temp_directory.h"
+#include "support/memory_file.h"
 
 namespace sormilot {
 namespace {
@@ -34,10 +34,7 @@ Reason failureOf(TextFileReader& reader, bool number) {
     return Reason::Io;
 }
 
-class FieldReaderTest : public ::testing::Test {
-  protected:
-    TempDirectory dir_;
-};
+class FieldReaderTest : public ::testing::Test {};
 
 struct ValueCase {
     std::string field;
@@ -82,7 +79,7 @@ TEST_F(FieldReaderTest, NumberValues) {
         {"." + std::string(60, '0') + "1E60", 0.1f},
     };
     for (const ValueCase& c : cases) {
-        TextFileReader reader(dir_.writeFile("field", c.field + "\r\n"));
+        TextFileReader reader(memoryFile(c.field + "\r\n"));
         EXPECT_EQ(readNumberField(reader), c.value) << c.field;
         EXPECT_EQ(restOf(reader), "") << c.field;
     }
@@ -92,7 +89,7 @@ TEST_F(FieldReaderTest, NumbersBeyondTheFloatRangeOverflow) {
     for (const std::string& field :
          {"3.4028236E+38"s, "1E39"s, "-1D39"s, "1" + std::string(39, '0'),
           "1E99999999999999999999"s, "." + std::string(60, '0') + "1E100"}) {
-        TextFileReader reader(dir_.writeFile("field", " " + field + " \r\n"));
+        TextFileReader reader(memoryFile(" " + field + " \r\n"));
         EXPECT_EQ(failureOf(reader, true), Reason::Overflow) << field;
     }
 }
@@ -126,7 +123,7 @@ class FieldSequenceTest : public FieldReaderTest,
 
 TEST_P(FieldSequenceTest, ReadsFieldsAndConsumesTheirEnds) {
     const SequenceCase& c = GetParam();
-    TextFileReader reader(dir_.writeFile("fields", c.bytes));
+    TextFileReader reader(memoryFile(c.bytes));
     for (const Field& field : c.fields) {
         if (field.is_number) {
             EXPECT_EQ(readNumberField(reader), field.number);
@@ -201,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FieldReaderTest, EndOfFileBeforeAFieldFails) {
     for (const std::string& bytes : {""s, "   "s, "\x1a 12"s, "  \x1a x"s}) {
         for (const bool number : {true, false}) {
-            TextFileReader reader(dir_.writeFile("fields", bytes));
+            TextFileReader reader(memoryFile(bytes));
             EXPECT_EQ(failureOf(reader, number), Reason::EndOfFile)
                 << '"' << bytes << "\" as " << (number ? "number" : "text");
         }
@@ -209,7 +206,7 @@ TEST_F(FieldReaderTest, EndOfFileBeforeAFieldFails) {
 }
 
 TEST_F(FieldReaderTest, LastLineWithoutCrLfIsReadThenTheFileEnds) {
-    TextFileReader reader(dir_.writeFile("fields", " 25900 \r\nMatti"));
+    TextFileReader reader(memoryFile(" 25900 \r\nMatti"));
     EXPECT_EQ(readNumberField(reader), 25900);
     EXPECT_EQ(readTextField(reader), "Matti");
     EXPECT_EQ(failureOf(reader, true), Reason::EndOfFile);
@@ -218,7 +215,7 @@ TEST_F(FieldReaderTest, LastLineWithoutCrLfIsReadThenTheFileEnds) {
 TEST_F(FieldReaderTest, LongFieldsReadToTheirEnd) {
     const std::string long_name(200000, 'x');
     const std::string too_long(kFieldByteLimit + 100, 'y');
-    TextFileReader reader(dir_.writeFile("fields", long_name + "\r\n" + too_long + "\r\nNext\r\n"));
+    TextFileReader reader(memoryFile(long_name + "\r\n" + too_long + "\r\nNext\r\n"), SIZE_MAX);
     EXPECT_EQ(readTextField(reader), long_name);
     EXPECT_EQ(readTextField(reader), too_long.substr(0, kFieldByteLimit));
     EXPECT_EQ(readTextField(reader), "Next");
@@ -229,24 +226,23 @@ struct Entry {
     std::string name;
 };
 
-void writeList(const std::filesystem::path& path, const std::vector<Entry>& entries) {
-    TextFileWriter writer(path);
+std::string listBytes(const std::vector<Entry>& entries) {
+    std::string bytes;
     for (const Entry& entry : entries) {
-        writer.writeLine(NumberText(entry.score));
-        writer.writeLine(entry.name);
+        bytes += NumberText(entry.score) + "\r\n" + entry.name + "\r\n";
     }
-    writer.close();
+    return bytes;
 }
 
 TEST_F(FieldReaderTest, EmptyListFileIsSeventyBytesAndReadsBack) {
-    writeList(dir_.file("sormilot.top"), std::vector<Entry>(10, Entry{0, ""}));
+    const std::string bytes = listBytes(std::vector<Entry>(10, Entry{0, ""}));
     std::string expected;
     for (int place = 0; place < 10; ++place) {
         expected += "\x20\x30\x20\r\n\r\n";
     }
-    EXPECT_EQ(dir_.readFile("sormilot.top"), expected);
+    EXPECT_EQ(bytes, expected);
     EXPECT_EQ(expected.size(), 70u);
-    TextFileReader reader(dir_.file("sormilot.top"));
+    TextFileReader reader(memoryFile(bytes));
     for (int place = 0; place < 10; ++place) {
         EXPECT_EQ(readNumberField(reader), 0);
         EXPECT_EQ(readTextField(reader), "");
@@ -255,8 +251,7 @@ TEST_F(FieldReaderTest, EmptyListFileIsSeventyBytesAndReadsBack) {
 }
 
 TEST_F(FieldReaderTest, ListFileRoundTrip) {
-    writeList(dir_.file("pair"), {{28900, "Matti"}});
-    EXPECT_EQ(dir_.readFile("pair"),
+    EXPECT_EQ(listBytes({{28900, "Matti"}}),
               "\x20\x32\x38\x39\x30\x30\x20\x0d\x0a\x4d\x61\x74\x74\x69\x0d\x0a");
 
     const std::vector<Entry> written = {
@@ -275,8 +270,7 @@ TEST_F(FieldReaderTest, ListFileRoundTrip) {
     };
     std::vector<Entry> expected = written;
     expected[2].name = "Liisa";  // a name loses the blanks around it
-    writeList(dir_.file("sormilot.top"), written);
-    TextFileReader reader(dir_.file("sormilot.top"));
+    TextFileReader reader(memoryFile(listBytes(written)));
     for (const Entry& entry : expected) {
         EXPECT_EQ(readNumberField(reader), entry.score);
         EXPECT_EQ(readTextField(reader), entry.name);

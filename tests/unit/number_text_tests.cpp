@@ -8,7 +8,7 @@
 
 #include "platform/field_reader.h"
 #include "platform/text_file.h"
-#include "support/temp_directory.h"
+#include "support/memory_file.h"
 
 namespace sormilot {
 namespace {
@@ -76,6 +76,21 @@ TEST(NumberText, Extremes) {
     });
 }
 
+// Nothing the game shows can be non-finite, but the text must still be a defined one.
+TEST(NumberText, NonFiniteValuesHaveTextsThatReadBackAsZero) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    expectTexts({
+        {kInf, " INF "},
+        {-kInf, "-INF "},
+        {std::numeric_limits<float>::quiet_NaN(), " NAN "},
+        {-std::numeric_limits<float>::quiet_NaN(), " NAN "},
+        {std::numeric_limits<float>::signaling_NaN(), " NAN "},
+    });
+    TextFileReader reader(memoryFile(NumberText(kInf) + "\r\n" + NumberText(-kInf) + "\r\n"));
+    EXPECT_EQ(readNumberField(reader), 0);
+    EXPECT_EQ(readNumberField(reader), 0);
+}
+
 // The 8th digit of the exact expansion decides, half up, with no earlier rounding.
 TEST(NumberText, RoundsTheExactExpansionHalfUp) {
     expectTexts({
@@ -125,14 +140,11 @@ std::vector<float> wholeNumberSample() {
 
 TEST(NumberText, WholeNumbersReadBackExactly) {
     const std::vector<float> values = wholeNumberSample();
-    TempDirectory dir;
-    TextFileWriter writer(dir.file("numbers"));
+    std::string bytes;
     for (float value : values) {
-        writer.writeLine(NumberText(value));
-        writer.writeLine(NumberText(-value));
+        bytes += NumberText(value) + "\r\n" + NumberText(-value) + "\r\n";
     }
-    writer.close();
-    TextFileReader reader(dir.file("numbers"));
+    TextFileReader reader(memoryFile(bytes));
     for (float value : values) {
         ASSERT_EQ(readNumberField(reader), value);
         ASSERT_EQ(readNumberField(reader), -value);

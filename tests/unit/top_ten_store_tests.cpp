@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os_services.h"
 #include "support/temp_directory.h"
 
 namespace sormilot {
@@ -111,11 +112,13 @@ class LoadTopTen : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadTopTen, TakesOverWhatTheFileHolds) {
     TempDirectory dir;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     if (GetParam().file) {
         dir.writeFile(kTopTenFileName, *GetParam().file);
     }
     TopTenList list = memoryList();
-    loadTopTen(dir.file(kTopTenFileName), list);
+    loadTopTen(files, dir.file(kTopTenFileName), list);
     EXPECT_EQ(describe(list), describe(GetParam().expected));
 }
 
@@ -165,9 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
     TempDirectory dir;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     dir.writeFile(kTopTenFileName,
                   "an older and much longer file than the new one\r\n"s + std::string(200, 'x'));
-    saveTopTen(dir.file(kTopTenFileName),
+    saveTopTen(files, dir.file(kTopTenFileName),
                listOf({{28900, "Matti"}, {-1500, "  two blanks  "}, {0.5f, "\x84\x94"}}));
     std::string expected = " 28900 \r\nMatti\r\n-1500 \r\n  two blanks  \r\n .5 \r\n\x84\x94\r\n";
     for (int place = 4; place <= 10; ++place) {
@@ -178,7 +183,9 @@ TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
 
 TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
     TempDirectory dir;
-    saveTopTen(dir.file(kTopTenFileName), TopTenList{});
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
+    saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
     std::string expected;
     for (int place = 1; place <= 10; ++place) {
         expected += " 0 \r\n\r\n";
@@ -189,10 +196,12 @@ TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
 
 TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
     TempDirectory dir;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     const TopTenList saved = listOf({{9999999, "Seven digits"}, {17600, "Matti"}, {1, "x\"y"}});
-    saveTopTen(dir.file(kTopTenFileName), saved);
+    saveTopTen(files, dir.file(kTopTenFileName), saved);
     TopTenList loaded = memoryList();
-    loadTopTen(dir.file(kTopTenFileName), loaded);
+    loadTopTen(files, dir.file(kTopTenFileName), loaded);
     EXPECT_EQ(describe(loaded), describe(saved));
 }
 

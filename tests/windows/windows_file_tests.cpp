@@ -9,9 +9,8 @@
 #include <thread>
 
 #include "game/game_state.h"
-#include "platform/atomic_file.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/text_file.h"
+#include "platform/windows/windows_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "windows/windows_child.h"
@@ -21,13 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Opens a file as a program that does not share it for deleting or renaming (an editor, a
-// scanner) and closes it after `hold`.
+// Opens a file as a program that shares it for reading only (a scanner, an indexer) and
+// closes it after `hold`.
 class ForeignReader {
   public:
     ForeignReader(const std::filesystem::path& path, std::chrono::milliseconds hold)
-        : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr)),
+        : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr)),
           closer_([this, hold] {
               std::this_thread::sleep_for(hold);
               CloseHandle(handle_);
@@ -42,11 +41,12 @@ class ForeignReader {
 };
 
 void replaceWith(const std::filesystem::path& target, const std::string& line) {
-    AtomicReplace replace(target);
-    TextFileWriter writer(replace.temporaryPath());
-    writer.writeLine(line);
-    writer.close();
-    replace.commit();
+    WindowsFileSystem().replace(target, line + "\r\n", std::nullopt);
+}
+
+std::ptrdiff_t filesIn(const std::filesystem::path& directory) {
+    return std::distance(std::filesystem::directory_iterator(directory),
+                         std::filesystem::directory_iterator());
 }
 
 TEST(WindowsReplace, ATargetHeldOpenForAMomentIsReplacedOnceItIsFree) {
@@ -64,14 +64,21 @@ TEST(WindowsReplace, ATargetHeldOpenThroughoutStaysWholeAndTheTemporaryGoes) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "old\r\n");
     {
-        ForeignReader reader(target, 3s);
+        ForeignReader reader(target, 1500ms);
         ASSERT_TRUE(reader.opened());
         EXPECT_THROW(replaceWith(target, "new"), FileError);
     }
     EXPECT_EQ(dir.readFile("sormilot.top"), "old\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(filesIn(dir.path()), 1);
+}
+
+TEST(WindowsReplace, ABackupKeepsTheOldBytesAndNoTemporaryStays) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old\r\n");
+    WindowsFileSystem().replace(target, "new\r\n", dir.file("sormilot.top.bak"));
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new\r\n");
+    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old\r\n");
+    EXPECT_EQ(filesIn(dir.path()), 2);
 }
 
 // Characters of no ANSI code page: every file service must use the wide names.
@@ -89,19 +96,12 @@ TEST(WindowsFiles, AFolderOfAnyNameTakesTheWholeUpdate) {
     state.FinalPoints = 20000;
     UpdateTopTen(platform, state);
 
+    WindowsFileSystem files;
     TopTenList loaded;
-    loadTopTen(folder / "sormilot.top", loaded);
+    loadTopTen(files, folder / "sormilot.top", loaded);
     EXPECT_EQ(loaded[0].name, "Liisa");
     EXPECT_EQ(loaded[1].name, "Matti");
     EXPECT_EQ(loaded[2].name, "");
-}
-
-std::string fileBytes(const TopTenList& list) {
-    std::string bytes;
-    for (const std::string& line : topTenLines(list)) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
 }
 
 int otherFilesIn(const std::filesystem::path& directory) {
@@ -118,7 +118,8 @@ TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
     constexpr int kKills = 25;
     TempDirectory dir;
     TempDirectory markers;
-    saveTopTen(dir.file(kTopTenFileName), TopTenList{});
+    WindowsFileSystem files;
+    saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> delay_us(0, 20000);
     float top_score = 0;
@@ -135,8 +136,8 @@ TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
 
         TopTenList loaded;
         loaded.fill(TopTenEntry{-1, "not read"});
-        loadTopTen(dir.file(kTopTenFileName), loaded);
-        ASSERT_EQ(dir.readFile(kTopTenFileName), fileBytes(loaded)) << "after kill " << run;
+        loadTopTen(files, dir.file(kTopTenFileName), loaded);
+        ASSERT_EQ(dir.readFile(kTopTenFileName), topTenFileBytes(loaded)) << "after kill " << run;
         ASSERT_GT(loaded[0].score, top_score) << "after kill " << run;
         for (std::size_t place = 1; place < loaded.size() && loaded[place].name == "K"; ++place) {
             ASSERT_EQ(loaded[place].score, loaded[place - 1].score - 1) << "after kill " << run;

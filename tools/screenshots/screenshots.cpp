@@ -141,8 +141,8 @@ std::map<std::string, std::string> renderPictures() {
         throw std::runtime_error("cannot make a temporary directory");
     }
     const std::filesystem::path directory = name;
-    saveTopTen(directory / "sormilot.top", startingList());
     HeadlessPlatform headless(directory, 36000.0, kClockStep_s);
+    saveTopTen(headless.platform().files, directory / "sormilot.top", startingList());
     GameState state;
     ScriptedGame game(headless, state);
     headless.keyboard().setPlayer([&](ScriptedKeyboard& keyboard) { return game.act(keyboard); });

@@ -1,5 +1,7 @@
 #include "platform/sdl/key_translation.h"
 
+#include <utility>
+
 #include "platform/cp437_text.h"
 
 namespace sormilot {
@@ -72,13 +74,79 @@ std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym) {
     }
 }
 
+// The PC keyboard's scan codes of the keys that type text, which it reports with Alt.
+std::optional<std::uint8_t> pcScanCode(SDL_Scancode scancode) {
+    // A to Z in SDL's order, which is the alphabet's.
+    static constexpr std::uint8_t kLetters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        return kLetters[scancode - SDL_SCANCODE_A];
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+        return static_cast<std::uint8_t>(2 + (scancode - SDL_SCANCODE_1));
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_MINUS:
+            return 12;
+        case SDL_SCANCODE_EQUALS:
+            return 13;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 26;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 27;
+        case SDL_SCANCODE_SEMICOLON:
+            return 39;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 40;
+        case SDL_SCANCODE_GRAVE:  // the Finnish layout's section sign
+            return 41;
+        case SDL_SCANCODE_BACKSLASH:
+        case SDL_SCANCODE_NONUSHASH:
+            return 43;
+        case SDL_SCANCODE_COMMA:
+            return 51;
+        case SDL_SCANCODE_PERIOD:
+            return 52;
+        case SDL_SCANCODE_SLASH:
+            return 53;
+        case SDL_SCANCODE_SPACE:
+            return 57;
+        case SDL_SCANCODE_NONUSBACKSLASH:  // the key of < and >
+            return 86;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The left Alt alone; with AltGr held too the key types one of AltGr's characters.
+bool leftAltOnly(Uint16 mod) {
+    return (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_MODE)) == 0;
+}
+
+bool superHeld(Uint16 mod) {
+    return (mod & KMOD_GUI) != 0;
+}
+
 }  // namespace
 
 bool isFullscreenToggle(const SDL_Keysym& key) {
     return isEnter(key.sym) && (key.mod & KMOD_ALT) != 0;
 }
 
+bool replacesTextInput(const SDL_Keysym& key) {
+    return superHeld(key.mod) || (leftAltOnly(key.mod) && pcScanCode(key.scancode));
+}
+
 std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
+    // The desktop's own shortcuts: nothing for the game.
+    if (superHeld(key.mod)) {
+        return std::nullopt;
+    }
+    if (leftAltOnly(key.mod)) {
+        if (const auto scan_code = pcScanCode(key.scancode)) {
+            return keys::extended(*scan_code);
+        }
+    }
     if (keypadScanCode(key.scancode)) {
         return std::nullopt;
     }
@@ -114,6 +182,7 @@ std::vector<KeyText> keyTextsForTextInput(const char* utf8) {
 
 void KeyTranslator::keyDown(const SDL_Keysym& key) {
     settleKeypad();
+    drop_text_ = replacesTextInput(key);
     if (const auto keypad_scan_code = keypadScanCode(key.scancode)) {
         keypad_key_ = keys::extended(*keypad_scan_code);
     } else if (auto text = keyTextForKeyDown(key)) {
@@ -122,6 +191,9 @@ void KeyTranslator::keyDown(const SDL_Keysym& key) {
 }
 
 void KeyTranslator::textInput(const char* utf8) {
+    if (std::exchange(drop_text_, false)) {
+        return;  // the key down stood for the key already
+    }
     keypad_key_.reset();  // the keypad key typed its digit
     for (KeyText& text : keyTextsForTextInput(utf8)) {
         keys_.push_back(std::move(text));

@@ -14,9 +14,14 @@ namespace sormilot {
 bool isFullscreenToggle(const SDL_Keysym& key);
 
 // The key text of a key-down event for the keys that bring no text input of their own:
-// Enter, Esc, Backspace, Tab, Ctrl+letter and the extended keys off the keypad. Printable
-// keys, keypad digits and modifiers alone give nothing here.
+// Enter, Esc, Backspace, Tab, Ctrl+letter and the extended keys off the keypad; a key that
+// types text gives, with the left Alt, 0 and its PC scan code (Alt+A is 0 30). Printable keys,
+// keypad digits, modifiers alone, and every key with the Super key give nothing here.
 std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key);
+
+// True when the text input that follows the key-down is not a key of its own: the key-down
+// gave the key already (Alt), or the key is the desktop's (Super).
+bool replacesTextInput(const SDL_Keysym& key);
 
 // One key text per character of a text-input event that has a code page 437 code.
 std::vector<KeyText> keyTextsForTextInput(const char* utf8);
@@ -38,6 +43,7 @@ class KeyTranslator {
 
     std::deque<KeyText> keys_;
     std::optional<KeyText> keypad_key_;
+    bool drop_text_ = false;
 };
 
 }  // namespace sormilot

@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kEventPeriod{10};
 float SdlClock::read() {
     presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
-    return localTimeOfDay();
+    return day_clock_.read();
 }
 
 void SdlClock::restIfOnlyReading() {

@@ -4,20 +4,25 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/day_clock.h"
 #include "platform/frame_presenter.h"
 #include "platform/framebuffer.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
-#include "platform/time_of_day.h"
 
 namespace sormilot {
 
-// The local time of day. What was drawn is presented before the time is taken.
+// The local time of day, carried on from start-up by a steady clock. What was drawn is
+// presented before the time is taken.
 class SdlClock final : public Clock {
   public:
     SdlClock(SdlEvents& events, FramePresenter& presenter, const SdlKeyboard& keyboard,
-             const Framebuffer& framebuffer)
-        : events_(events), presenter_(presenter), keyboard_(keyboard), framebuffer_(framebuffer) {}
+             const Framebuffer& framebuffer, TimeOfDay& time_of_day)
+        : events_(events),
+          presenter_(presenter),
+          keyboard_(keyboard),
+          framebuffer_(framebuffer),
+          day_clock_(time_of_day) {}
 
     float read() override;
 
@@ -30,6 +35,7 @@ class SdlClock final : public Clock {
     FramePresenter& presenter_;
     const SdlKeyboard& keyboard_;
     const Framebuffer& framebuffer_;
+    DayClock day_clock_;
     long polls_seen_ = -1;
     std::uint64_t version_seen_ = 0;
     std::chrono::steady_clock::time_point reading_since_{};

@@ -6,8 +6,8 @@
 
 namespace sormilot {
 
-SdlEvents::SdlEvents(SdlWindow& window, FramePresenter& presenter)
-    : window_(window), presenter_(presenter) {}
+SdlEvents::SdlEvents(SdlWindow& window, FramePresenter& presenter, const StopSignals& stop_signals)
+    : window_(window), presenter_(presenter), stop_signals_(stop_signals) {}
 
 void SdlEvents::drain() {
     stopIfAsked();
@@ -27,7 +27,7 @@ void SdlEvents::waitAtMost(std::chrono::milliseconds timeout) {
 }
 
 void SdlEvents::stopIfAsked() const {
-    if (StopSignals::received()) {
+    if (stop_signals_.received()) {
         throw QuitRequested{};
     }
 }

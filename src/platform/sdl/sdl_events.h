@@ -18,7 +18,7 @@ namespace sormilot {
 // Closing the window, SIGINT and SIGTERM throw QuitRequested from whichever call sees them.
 class SdlEvents {
   public:
-    SdlEvents(SdlWindow& window, FramePresenter& presenter);
+    SdlEvents(SdlWindow& window, FramePresenter& presenter, const StopSignals& stop_signals);
 
     // Handles every event that has arrived, without waiting.
     void drain();
@@ -35,6 +35,7 @@ class SdlEvents {
 
     SdlWindow& window_;
     FramePresenter& presenter_;
+    const StopSignals& stop_signals_;
     KeyTranslator keys_;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/backend.h"
 #include "platform/frame_presenter.h"
+#include "platform/os_services.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -9,8 +12,8 @@
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_waiter.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/stop_signals.h"
 
 namespace sormilot {
 
@@ -22,19 +25,25 @@ class SdlPlatform final : public Backend {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    Platform platform() override { return Platform{screen_, keyboard_, clock_, random_, "."}; }
+    Platform platform() override {
+        return Platform{screen_,    keyboard_,  clock_,  random_,   ".",
+                        *os_.files, *os_.locks, waiter_, *problems_};
+    }
 
     const FramePresenter& presenter() const { return presenter_; }
 
   private:
-    StopSignals stop_signals_;
+    std::unique_ptr<StopSignals> stop_signals_ = catchStopSignals();
+    OsServices os_ = makeOsServices();
+    std::unique_ptr<ProblemReport> problems_ = makeProblemReport();
     SdlVideo video_;
     SdlWindow window_;
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
-    SdlEvents events_{window_, presenter_};
+    SdlEvents events_{window_, presenter_, *stop_signals_};
     SdlKeyboard keyboard_{events_, presenter_};
-    SdlClock clock_{events_, presenter_, keyboard_, screen_.framebuffer()};
+    SdlClock clock_{events_, presenter_, keyboard_, screen_.framebuffer(), *os_.time_of_day};
+    SdlWaiter waiter_{events_, presenter_};
     SeededRandom random_;
 };
 

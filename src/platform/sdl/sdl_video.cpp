@@ -38,7 +38,8 @@ std::string visibleDrivers() {
 
 SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleDrivers().c_str());
-    // SIGINT and SIGTERM are ours (StopSignals); SDL's handlers would skip an ignored SIGINT.
+    // SIGINT and SIGTERM are ours (the stop signals of the OS services); SDL's handlers would skip
+    // an ignored SIGINT.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is written directly; SDL's accelerated path for it would go through
     // OpenGL, which on a software rasteriser costs far more than the copy it saves.

@@ -7,14 +7,14 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/game_state.h"
-#include "platform/directory_lock.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/problem_report.h"
+#include "platform/os_services.h"
 #include "results/top_ten_store.h"
 
 namespace {
@@ -25,7 +25,10 @@ void createMarker(const std::filesystem::path& marker) {
 
 [[noreturn]] void holdLock(const std::filesystem::path& directory,
                            const std::filesystem::path& marker) {
-    sormilot::DirectoryLock lock(directory);
+    const auto held = sormilot::makeOsServices().locks->tryLock(directory);
+    if (!held) {
+        std::exit(3);
+    }
     createMarker(marker);
     for (;;) {
         Sleep(INFINITE);
@@ -59,7 +62,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"report" && argc == 3) {
         SetCurrentDirectoryW(argv[2]);
-        sormilot::reportProblem("the top-ten file was not saved");
+        sormilot::makeProblemReport()->report("the top-ten file was not saved");
         return 0;
     }
     return 2;

@@ -1,8 +1,8 @@
-#include "platform/process_setup.h"
-
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <timeapi.h>
+
+#include "platform/process_setup.h"
 
 namespace sormilot {
 

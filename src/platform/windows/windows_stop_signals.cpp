@@ -1,8 +1,10 @@
-#include "platform/stop_signals.h"
+#include "platform/windows/windows_stop_signals.h"
 
 #include <windows.h>
 
 #include <atomic>
+
+#include "platform/os_services.h"
 
 namespace sormilot {
 
@@ -25,21 +27,21 @@ BOOL WINAPI noteStop(DWORD event) {
 
 }  // namespace
 
-// Nothing to put back: the handler is simply removed.
-struct StopSignals::Previous {};
-
-StopSignals::StopSignals() {
-    // A parent may have started us with Ctrl+C ignored; it still ends the game.
+WindowsStopSignals::WindowsStopSignals() {
     SetConsoleCtrlHandler(nullptr, FALSE);
     SetConsoleCtrlHandler(noteStop, TRUE);
 }
 
-StopSignals::~StopSignals() {
+WindowsStopSignals::~WindowsStopSignals() {
     SetConsoleCtrlHandler(noteStop, FALSE);
 }
 
-bool StopSignals::received() {
+bool WindowsStopSignals::received() const {
     return stop_received;
+}
+
+std::unique_ptr<StopSignals> catchStopSignals() {
+    return std::make_unique<WindowsStopSignals>();
 }
 
 }  // namespace sormilot

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/directory_locks.h"
+#include "platform/file_system.h"
+#include "platform/problem_report.h"
+#include "platform/stop_signals.h"
+#include "platform/time_of_day.h"
+
+namespace sormilot {
+
+// What the game takes from the operating system itself. Each OS folder defines
+// makeOsServices() and catchStopSignals(), each in a file of its own so that a backend can take
+// one from a folder and the other from its own; the build links one of each.
+struct OsServices {
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<DirectoryLocks> locks;
+    std::unique_ptr<TimeOfDay> time_of_day;
+};
+
+OsServices makeOsServices();
+
+// Catches the stop signals from now until the object is destroyed.
+std::unique_ptr<StopSignals> catchStopSignals();
+
+// Where a backend without a place of its own for them sends the problem reports: the
+// standard error stream, or a log file where a program has none.
+std::unique_ptr<ProblemReport> makeProblemReport();
+
+// Says why the program could not start, where the user will see it; it ends right after.
+void reportStartupFailure(const std::string& line);
+
+}  // namespace sormilot

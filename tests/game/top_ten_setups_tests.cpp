@@ -1,0 +1,376 @@
+// The top-ten update in the set-ups a user has: shared, linked, unreadable and odd files. Each
+// row runs one update in a child process, as an ordinary user where permissions matter (root
+// may read and write anything), and bounded by an alarm.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "results/top_ten_store.h"
+#include "support/temp_directory.h"
+
+namespace sormilot {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+// A group that the ordinary user is given beside its own, for the row of a group's list.
+constexpr gid_t kSharedGroup = 4242;
+constexpr unsigned kRowSeconds = 10;
+
+std::string emptyPairs(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        bytes += " 0 \r\n\r\n";
+    }
+    return bytes;
+}
+
+const std::string kOldList = " 500 \r\nAa\r\n 400 \r\nBb\r\n" + emptyPairs(8);
+// kOldList after Matti's 17600.
+const std::string kNewList = " 17600 \r\nMatti\r\n 500 \r\nAa\r\n 400 \r\nBb\r\n" + emptyPairs(7);
+// Matti's 17600 in a list of which nothing was read.
+const std::string kOnlyMatti = " 17600 \r\nMatti\r\n" + emptyPairs(9);
+
+enum class Runs {
+    AsAnyone,        // permissions do not matter
+    AsOrdinaryUser,  // as root, drops to nobody
+    AsGroupMember,   // as root, drops to nobody with a second group; skipped otherwise
+};
+
+// What one update in a child reported.
+struct Outcome {
+    std::vector<std::string> problems;
+    int rank = -1;
+};
+
+struct SetupCase {
+    const char* name;
+    Runs runs;
+    // Makes the set-up in the directory and returns the directory the game runs in.
+    std::function<fs::path(const fs::path& root)> setUp;
+    std::optional<std::string> file;    // what sormilot.top holds after; nothing to skip
+    std::optional<std::string> backup;  // nothing: no backup, unless the line speaks of one
+    const char* problem;  // a part of the one reported line; nothing reported when empty
+    std::function<void(const fs::path& game_dir)> check;
+};
+
+void PrintTo(const SetupCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+    if (::lchown(path.c_str(), uid, gid) != 0 || ::chmod(path.c_str(), mode) != 0) {
+        throw std::runtime_error("cannot set up " + path.string());
+    }
+}
+
+fs::path gameDir(const fs::path& root, mode_t mode, uid_t uid = 0) {
+    const fs::path dir = root / "game";
+    fs::create_directory(dir);
+    own(dir, uid, uid == 0 ? 0 : kNoGroup, mode);
+    return dir;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Gives up root for good; false when the system refuses.
+bool becomeOrdinaryUser(Runs runs) {
+    if (runs == Runs::AsAnyone || ::geteuid() != 0) {
+        return true;
+    }
+    std::vector<gid_t> groups = {kNoGroup};
+    if (runs == Runs::AsGroupMember) {
+        groups.push_back(kSharedGroup);
+    }
+    return ::setgroups(groups.size(), groups.data()) == 0 &&
+           ::setresgid(kNoGroup, kNoGroup, kNoGroup) == 0 &&
+           ::setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// One update after Matti's 17600, in a child that cannot outlive the row.
+Outcome updateInChild(const fs::path& dir, Runs runs) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::alarm(kRowSeconds);
+        if (!becomeOrdinaryUser(runs)) {
+            ::_exit(100);
+        }
+        HeadlessPlatform headless(dir);
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        UpdateTopTen(platform, state);
+        for (const std::string& line : headless.problems().lines()) {
+            const std::string text = line + "\n";
+            (void)!::write(pipe_fds[1], text.data(), text.size());
+        }
+        ::_exit(static_cast<int>(state.NewEntryRank));
+    }
+    ::close(pipe_fds[1]);
+    Outcome outcome;
+    std::string text;
+    char chunk[4096];
+    for (ssize_t count; (count = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(pipe_fds[0]);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        outcome.problems.push_back(text.substr(start, end - start));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the update did not end: signal " << WTERMSIG(status);
+    } else if (WEXITSTATUS(status) == 100) {
+        ADD_FAILURE() << "cannot become an ordinary user";
+    } else {
+        outcome.rank = WEXITSTATUS(status);
+    }
+    return outcome;
+}
+
+class TopTenSetups : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(TopTenSetups, OneUpdateKeepsEveryScoreAndSaysWhatWentWrongOnce) {
+    const SetupCase& row = GetParam();
+    if (row.runs == Runs::AsGroupMember && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a user a second group";
+    }
+    TempDirectory root;
+    own(root.path(), 0, 0, 0755);
+    fs::path dir;
+    try {
+        dir = row.setUp(root.path());
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what();
+    }
+    const Outcome outcome = updateInChild(dir, row.runs);
+    EXPECT_EQ(outcome.rank, 1) << "the entry stays in memory";
+    if (row.file) {
+        EXPECT_EQ(read(dir / kTopTenFileName), *row.file);
+    }
+    if (row.backup) {
+        EXPECT_EQ(read(dir / kTopTenBackupName), *row.backup);
+    } else if (std::string(row.problem).find(kTopTenBackupName) == std::string::npos) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / kTopTenBackupName)));
+    }
+    if (*row.problem == '\0') {
+        EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
+    } else {
+        ASSERT_EQ(outcome.problems.size(), 1u);
+        const std::string& line = outcome.problems.front();
+        EXPECT_NE(line.find(row.problem), std::string::npos) << line;
+        EXPECT_NE(line.find((dir / kTopTenFileName).string()), std::string::npos) << line;
+        EXPECT_EQ(line.find(".tmp-"), std::string::npos) << line;
+    }
+    if (row.check) {
+        row.check(dir);
+    }
+}
+
+fs::path readOnlyDirectory(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755);
+    write(dir / kTopTenFileName, kOldList);
+    own(dir / kTopTenFileName, kNobody, kNoGroup, 0644);
+    own(dir, 0, 0, 0555);
+    return dir;
+}
+
+fs::path stickyDirectory(const fs::path& root) {
+    const fs::path dir = gameDir(root, 01777);
+    write(dir / kTopTenFileName, kOldList);
+    own(dir / kTopTenFileName, 0, 0, 0666);
+    return dir;
+}
+
+// sormilot.top links to a list in a directory of its own.
+fs::path linkedList(const fs::path& root, mode_t shared_mode) {
+    const fs::path dir = gameDir(root, 0777);
+    const fs::path shared = root / "shared";
+    fs::create_directory(shared);
+    write(shared / "list.top", kOldList);
+    own(shared / "list.top", kNobody, kNoGroup, 0644);
+    own(shared, 0, 0, shared_mode);
+    fs::create_symlink("../shared/list.top", dir / kTopTenFileName);
+    return dir;
+}
+
+void expectLinkKept(const fs::path& dir) {
+    EXPECT_TRUE(fs::is_symlink(dir / kTopTenFileName));
+    EXPECT_EQ(read(dir / ".." / "shared" / "list.top"), kNewList);
+    EXPECT_EQ(namesIn(dir.parent_path() / "shared"), std::vector<std::string>{"list.top"});
+}
+
+fs::path unreadableFile(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755, kNobody);
+    write(dir / kTopTenFileName, kOldList);
+    own(dir / kTopTenFileName, kNobody, kNoGroup, 0200);
+    return dir;
+}
+
+fs::path groupFile(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755, kNobody);
+    write(dir / kTopTenFileName, kOldList);
+    own(dir / kTopTenFileName, kNobody, kSharedGroup, 0664);
+    return dir;
+}
+
+void expectGroupAndModeKept(const fs::path& dir) {
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / kTopTenFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, kSharedGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+fs::path fifo(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755);
+    if (::mkfifo((dir / kTopTenFileName).c_str(), 0666) != 0) {
+        throw std::runtime_error("no FIFO here");
+    }
+    return dir;
+}
+
+fs::path linkToDevZero(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755);
+    fs::create_symlink("/dev/zero", dir / kTopTenFileName);
+    return dir;
+}
+
+constexpr std::uintmax_t kHugeBytes = std::uintmax_t{1} << 30;
+
+fs::path hugeFile(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755);
+    write(dir / kTopTenFileName, "");
+    fs::resize_file(dir / kTopTenFileName, kHugeBytes);  // sparse: no disk taken
+    return dir;
+}
+
+const std::string kOverflowing = " 300 \r\nAa\r\n 1E+39 \r\nBb\r\n 100 \r\nCc\r\n";
+
+fs::path fileWith(const fs::path& root, const std::string& bytes) {
+    const fs::path dir = gameDir(root, 0755);
+    write(dir / kTopTenFileName, bytes);
+    return dir;
+}
+
+fs::path overflowingInAStickyDirectory(const fs::path& root) {
+    const fs::path dir = stickyDirectory(root);
+    write(dir / kTopTenFileName, kOverflowing);
+    return dir;
+}
+
+fs::path temporaryLookalikes(const fs::path& root) {
+    const fs::path dir = fileWith(root, kOldList);
+    for (const char* name : {"sormilot.top.tmp-4242-0", "sormilot.top.tmp-notes",
+                             "sormilot.top.tmp-1-2.txt", "sormilot.top.bak.tmp-77-3"}) {
+        write(dir / name, "x");
+    }
+    return dir;
+}
+
+const SetupCase kRows[] = {
+    SetupCase{"WritableFileInAReadOnlyDirectory", Runs::AsOrdinaryUser, readOnlyDirectory, kNewList,
+              std::nullopt, "",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir), std::vector<std::string>{kTopTenFileName});
+              }},
+    SetupCase{"AnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser, stickyDirectory, kNewList,
+              std::nullopt, "",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir), std::vector<std::string>{kTopTenFileName});
+                  struct stat info {};
+                  ASSERT_EQ(::stat((dir / kTopTenFileName).c_str(), &info), 0);
+                  EXPECT_EQ(info.st_uid, 0u);
+              }},
+    SetupCase{"SymlinkToASharedList", Runs::AsOrdinaryUser,
+              [](const fs::path& root) { return linkedList(root, 0777); }, kNewList, std::nullopt,
+              "", expectLinkKept},
+    SetupCase{"SymlinkIntoAReadOnlyDirectory", Runs::AsOrdinaryUser,
+              [](const fs::path& root) { return linkedList(root, 0555); }, kNewList, std::nullopt,
+              "", expectLinkKept},
+    SetupCase{"UnreadableFile", Runs::AsOrdinaryUser, unreadableFile, std::nullopt, std::nullopt,
+              "not saved",
+              [](const fs::path& dir) {
+                  own(dir / kTopTenFileName, kNobody, kNoGroup, 0600);
+                  EXPECT_EQ(read(dir / kTopTenFileName), kOldList);
+              }},
+    SetupCase{"GroupFile", Runs::AsGroupMember, groupFile, kNewList, std::nullopt, "",
+              expectGroupAndModeKept},
+    SetupCase{"Fifo", Runs::AsAnyone, fifo, std::nullopt, std::nullopt, "is not a regular file",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(fs::status(dir / kTopTenFileName).type(), fs::file_type::fifo);
+              }},
+    SetupCase{"SymlinkToDevZero", Runs::AsAnyone, linkToDevZero, std::nullopt, std::nullopt,
+              "is not a regular file",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(fs::read_symlink(dir / kTopTenFileName), "/dev/zero");
+              }},
+    SetupCase{
+        "HugeFile", Runs::AsAnyone, hugeFile, kOnlyMatti, std::nullopt, "sormilot.top.bak",
+        [](const fs::path& dir) { EXPECT_EQ(fs::file_size(dir / kTopTenBackupName), kHugeBytes); }},
+    SetupCase{"ScoreBeyondTheFloatRange", Runs::AsAnyone,
+              [](const fs::path& root) { return fileWith(root, kOverflowing); },
+              " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), kOverflowing,
+              "sormilot.top.bak", nullptr},
+    SetupCase{
+        "ScoreBeyondTheRangeInAnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser,
+        overflowingInAStickyDirectory, " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8),
+        kOverflowing, "sormilot.top.bak",
+        [](const fs::path& dir) {
+            EXPECT_EQ(namesIn(dir), (std::vector<std::string>{kTopTenFileName, kTopTenBackupName}));
+        }},
+    SetupCase{"NameWithCrLf", Runs::AsAnyone,
+              [](const fs::path& root) {
+                  return fileWith(root, " 300 \r\n\"Aa\r\nBb\"\r\n 200 \r\nCc\r\n");
+              },
+              " 17600 \r\nMatti\r\n 300 \r\nAa  Bb\r\n 200 \r\nCc\r\n" + emptyPairs(7),
+              std::nullopt, "", nullptr},
+    SetupCase{"FilesThatOnlyStartLikeATemporary", Runs::AsAnyone, temporaryLookalikes, kNewList,
+              std::nullopt, "", [](const fs::path& dir) {
+                  EXPECT_EQ(namesIn(dir),
+                            (std::vector<std::string>{kTopTenFileName, "sormilot.top.tmp-1-2.txt",
+                                                      "sormilot.top.tmp-notes"}));
+              }}};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TopTenSetups, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<SetupCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace sormilot

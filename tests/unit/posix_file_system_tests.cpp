@@ -1,0 +1,100 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_directory.h"
+
+namespace sormilot {
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileError::Reason openFailure(const std::filesystem::path& file) {
+    try {
+        PosixFileSystem().openForReading(file);
+    } catch (const FileError& error) {
+        return error.reason();
+    }
+    ADD_FAILURE() << "opened " << file;
+    return FileError::Reason::Io;
+}
+
+TEST(PosixFileSystem, OpensOnlyRegularFilesAndNeverBlocks) {
+    TempDirectory dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+    EXPECT_EQ(openFailure(dir.file("missing")), FileError::Reason::NotFound);
+    EXPECT_EQ(openFailure(dir.file("missing") / "below"), FileError::Reason::NotFound);
+    EXPECT_EQ(openFailure(dir.file("fifo")), FileError::Reason::NotRegular);
+    EXPECT_EQ(openFailure(dir.file("zero")), FileError::Reason::NotRegular);
+    EXPECT_EQ(openFailure(dir.path()), FileError::Reason::NotRegular);
+}
+
+TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "an old and longer content");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    PosixFileSystem().replace(target, "new", std::nullopt);
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+}
+
+TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old");
+    dir.writeFile("sormilot.top.bak", "older");
+    PosixFileSystem().replace(target, "new", dir.file("sormilot.top.bak"));
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new");
+    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
+}
+
+TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "list");
+    for (const char* name : {"sormilot.top.tmp-12-0", "sormilot.top.tmp-999-17"}) {
+        dir.writeFile(name, "half");
+    }
+    const std::vector<std::string> kept = {"other.tmp-1-0",          "sormilot.top",
+                                           "sormilot.top.bak",       "sormilot.top.tmp-",
+                                           "sormilot.top.tmp-1-",    "sormilot.top.tmp-12-0.txt",
+                                           "sormilot.top.tmp-notes", "sormilot.top.tmp-x-1"};
+    for (const std::string& name : kept) {
+        dir.writeFile(name, "keep");
+    }
+    PosixFileSystem().removeLeftovers(target);
+    EXPECT_EQ(namesIn(dir.path()), kept);
+}
+
+// Neither place can take a new file, not even for root.
+TEST(PosixFileSystem, AnUnwritablePlaceThrowsNamingTheFile) {
+    TempDirectory dir;
+    const auto plain = dir.writeFile("plain", "");
+    for (const std::filesystem::path& file :
+         {std::filesystem::path("/proc/sormilot.top"), plain / "sormilot.top"}) {
+        try {
+            PosixFileSystem().replace(file, "new", std::nullopt);
+            ADD_FAILURE() << "replaced " << file;
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string() + ":"), std::string::npos)
+                << error.what();
+            EXPECT_EQ(std::string(error.what()).find(".tmp-"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plain"});
+}
+
+}  // namespace
+}  // namespace sormilot
