@@ -18,6 +18,7 @@ run: packages-run
 test: packages-test
 	$(MAKE) -j $(JOBS) PARALLEL= test-builds
 	$(MAKE) e2e-tests
+	$(MAKE) web-tests
 	$(MAKE) windows-tests
 
 # The builds, their tests and the lint share one pool of $(JOBS) jobs.
@@ -108,6 +109,38 @@ deb: desktop-build
 # Renders docs/screenshots/*.png again from a scripted game; commit them when they change.
 screenshots: desktop-build
 	$(BUILD_DIR)/release/screenshots docs/screenshots
+
+# The game as a web page (build/web/site/) and its tests under node and in Chromium.
+WEB_DIR := $(BUILD_DIR)/web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-serve web-tests packages-web
+
+packages-web:
+	scripts/install-packages.sh web
+
+web: packages-web
+	$(CMAKE) -S tools/fontgen -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(WEB_DIR)/host -j $(JOBS)
+	$(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DSORMILOT_FONTGEN=$(abspath $(WEB_DIR)/host/fontgen) \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) --target sormilot -j $(JOBS)
+
+web-serve: web
+	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
+	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
+
+# The core's tests under node, then the page in Chromium: headless, and one test in a window
+# under Xvfb with the Finnish layout. Tests whose browser cannot start are skipped.
+web-tests: web checks
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
+	cd $(WEB_DIR) && $(CTEST) -j $(JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && for tests in browser.test.mjs window.test.mjs; do \
+		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
+		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
+		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
+		node --test --test-reporter=spec $$tests || exit 1; done
 
 # Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
 # stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.

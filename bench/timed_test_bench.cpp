@@ -154,7 +154,8 @@ void benchTimedTest(SdlPlatform& sdl, int test_count) {
     GameState state;
     FeedingKeyboard keyboard(real.keyboard, state, feeder, figures);
     TimingClock clock(real.clock, keyboard);
-    Platform platform{real.screen, keyboard, clock, real.random, real.directory};
+    Platform platform{real.screen, keyboard,   clock,       real.random,  real.directory,
+                      real.files,  real.locks, real.waiter, real.problems};
     platform.random.seed(platform.clock.read());
 
     const FramePresenter::Stats presents_before = sdl.presenter().stats();

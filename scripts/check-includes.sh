@@ -7,14 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Files whose POSIX calls are still waiting to move into src/platform/posix/.
-readonly POSIX_NOT_YET_MOVED=(
-    src/platform/atomic_file.cpp
-    src/platform/directory_lock.cpp
-    src/platform/sdl/sdl_clock.cpp
-    src/platform/sdl/stop_signals.cpp
-)
-
 # A call of one of these, not in a comment: a global ::open( or one of the names that only POSIX has.
 readonly POSIX_CALL='^[^/]*((^|[^[:alnum:]_])::(open|close|rename|unlink|write|read)|\<(sigaction|sigemptyset|localtime_r|gmtime_r|fsync|fdatasync|flock|fchmod|getpid))[[:space:]]*\('
 
@@ -67,14 +59,6 @@ homeOfSystemHeader() {
     esac
 }
 
-notYetMoved() {
-    local file
-    for file in "${POSIX_NOT_YET_MOVED[@]}"; do
-        [[ $file == "$1" ]] && return 0
-    done
-    return 1
-}
-
 while IFS= read -r file; do
     allowed=" $(allowedFolders "$file") "
     while IFS= read -r line; do
@@ -88,12 +72,12 @@ while IFS= read -r file; do
         elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
             header=${BASH_REMATCH[1]}
             home=$(homeOfSystemHeader "$header")
-            if [[ -n $home && $file != "$home"/* ]] && ! notYetMoved "$file"; then
+            if [[ -n $home && $file != "$home"/* ]]; then
                 fault "$file" "includes <$header>, which belongs in $home/"
             fi
         fi
     done <"$file"
-    if [[ $file != src/platform/posix/* ]] && ! notYetMoved "$file"; then
+    if [[ $file != src/platform/posix/* ]]; then
         while IFS= read -r call; do
             fault "$file" "calls POSIX outside src/platform/posix/: $call"
         done < <(grep -nE "$POSIX_CALL" "$file" || true)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|bench|deb|windows
+# Usage: scripts/install-packages.sh run|test|web|windows|bench|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
@@ -14,14 +14,24 @@ test_packages+=(faketime libfaketime)
 # The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
 
+# The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
+web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
+web_test_packages=(chromium nodejs)
+# Some node packages bring their own npm, which Debian's npm would conflict with.
+command -v npm >/dev/null || web_test_packages+=(npm)
+
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        "${windows_packages[@]}") ;;
+    web) wanted=("${web_packages[@]}") ;;
     deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
+    # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
+    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
     *)
-        echo "usage: $0 run|test|bench|deb|windows" >&2
+        echo "usage: $0 run|test|web|windows|bench|deb|peers" >&2
         exit 2
         ;;
 esac
@@ -70,5 +80,6 @@ fi
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
 if ((${#missing[@]} > 0)); then
     echo "Installing missing Debian packages: ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null
+    # Another apt may hold the lock for a while.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" </dev/null
 fi

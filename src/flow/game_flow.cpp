@@ -4,6 +4,7 @@
 #include "flow/intro_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
+#include "platform/palette.h"
 #include "results/details_screen.h"
 #include "results/results_screen.h"
 #include "results/top_ten_menu.h"
@@ -18,20 +19,22 @@ void startUp(Platform& platform, GameState& state) {
     state.MenuItem = 1;
     platform.random.seed(platform.clock.read());
     platform.screen.clear();
-    platform.screen.setColour(10);
+    platform.screen.setColour(colours::kLightGreen);
 }
 
-// The results, the top-ten update and the menu; a visit to the details screen comes back here
-// with BackFromDetails set, so the list is only saved again.
+// The results, the top-ten update and the menu. A visit to the details screen comes back here
+// with BackFromDetails set, so that the update only saves the list again.
 MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
     for (;;) {
         ShowResults(platform, state);
         UpdateTopTen(platform, state);
+        state.BackFromDetails = 0;
         const MenuChoice choice = ShowListAndMenu(platform, state);
         if (choice != MenuChoice::Details) {
             return choice;
         }
         ShowDetails(platform, state);
+        state.BackFromDetails = 1;
     }
 }
 

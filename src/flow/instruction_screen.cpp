@@ -5,6 +5,7 @@
 
 #include "game/key_wait.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 
@@ -41,11 +42,11 @@ constexpr std::array<std::string_view, 23> kInstructionLines = {
 void ShowInstructionScreen(Platform& platform, const GameState& state) {
     Screen& screen = platform.screen;
     // The blanks wipe the underscore and the two blanks the name entry left behind the name.
-    screen.setColour(14);
+    screen.setColour(colours::kYellow);
     screen.moveTo(4, 5);
     screen.print(state.PlayerName, LineEnd::No);
     screen.print("   ", LineEnd::Yes);
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
     screen.moveTo(6, 1);
     for (std::string_view line : kInstructionLines) {
         screen.print(line, LineEnd::Yes);

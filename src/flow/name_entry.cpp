@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 
@@ -29,10 +30,10 @@ bool wouldLeadWithQuote(const std::string& name, const KeyText& key) {
 }
 
 void drawNameLine(Screen& screen, const std::string& name) {
-    screen.setColour(14);
+    screen.setColour(colours::kYellow);
     screen.moveTo(4, 5);
     screen.print(name, LineEnd::No);
-    screen.setColour(12);
+    screen.setColour(colours::kLightRed);
     screen.print("_  ", LineEnd::Yes);
 }
 

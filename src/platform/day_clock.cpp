@@ -7,6 +7,7 @@ namespace sormilot {
 namespace {
 
 constexpr std::chrono::nanoseconds kDay = std::chrono::hours(24);
+constexpr std::chrono::nanoseconds kTick = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -26,6 +27,14 @@ DayClock::DayClock(TimeOfDay& time_of_day, SteadyNow steady_now)
 
 float DayClock::read() const {
     return hundredthsOfDay(start_of_day_ + (steady_now_() - start_steady_));
+}
+
+std::chrono::nanoseconds DayClock::untilNextTick() const {
+    auto into_tick = (start_of_day_ + (steady_now_() - start_steady_)) % kTick;
+    if (into_tick < into_tick.zero()) {
+        into_tick += kTick;
+    }
+    return kTick - into_tick;
 }
 
 std::chrono::nanoseconds DayClock::realSteadyNow() {

@@ -20,6 +20,8 @@ class DayClock {
     explicit DayClock(TimeOfDay& time_of_day, SteadyNow steady_now = realSteadyNow);
 
     float read() const;
+    // How long until a reading gives the next hundredth.
+    std::chrono::nanoseconds untilNextTick() const;
 
   private:
     static std::chrono::nanoseconds realSteadyNow();

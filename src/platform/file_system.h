@@ -37,6 +37,9 @@ class FileSystem {
     virtual void replace(const std::filesystem::path& file, std::string_view bytes,
                          const std::optional<std::filesystem::path>& backup) = 0;
 
+    // Where the bytes of `file` live: the end of its chain of symbolic links, or `file` itself.
+    virtual std::filesystem::path resolvedPath(const std::filesystem::path& file) = 0;
+
     // Removes the temporaries that killed replaces of `file` left; call it only while no
     // replace of `file` can be running.
     virtual void removeLeftovers(const std::filesystem::path& file) = 0;

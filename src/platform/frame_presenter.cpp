@@ -15,9 +15,10 @@ constexpr int kLargestGapInRegion_px = kGlyphHeight_px;
 
 }  // namespace
 
-std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current) {
+std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current,
+                                          int first_row, int last_row) {
     std::vector<PictureRegion> regions;
-    for (int y = 0; y < kScreenHeight_px; ++y) {
+    for (int y = first_row; y <= last_row; ++y) {
         const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * kScreenWidth_px;
         const std::uint8_t* shown_row = shown + row_start;
         const std::uint8_t* current_row = current + row_start;
@@ -66,9 +67,25 @@ void FramePresenter::presentChanges(PresentWhen when) {
     const Clock::time_point start = Clock::now();
     const std::uint8_t* current = framebuffer_.data();
     const bool whole = repaint_all_;
+    // Only the rows drawn since the last present are compared and kept.
+    int first_row = 0;
+    int last_row = kScreenHeight_px - 1;
+    if (!whole) {
+        while (first_row <= last_row && framebuffer_.rowVersion(first_row) <= shown_version_) {
+            ++first_row;
+        }
+        while (last_row >= first_row && framebuffer_.rowVersion(last_row) <= shown_version_) {
+            --last_row;
+        }
+    }
     const std::vector<PictureRegion> regions =
-        whole ? std::vector<PictureRegion>{} : changedRegions(shown_.data(), current);
-    std::memcpy(shown_.data(), current, shown_.size());
+        whole ? std::vector<PictureRegion>{}
+              : changedRegions(shown_.data(), current, first_row, last_row);
+    if (first_row <= last_row) {
+        const auto offset = static_cast<std::size_t>(first_row) * kScreenWidth_px;
+        std::memcpy(shown_.data() + offset, current + offset,
+                    static_cast<std::size_t>(last_row - first_row + 1) * kScreenWidth_px);
+    }
     shown_version_ = framebuffer_.version();
     repaint_all_ = false;
     if (whole) {

@@ -10,8 +10,10 @@
 
 namespace sormilot {
 
-// Rectangles, top to bottom, that together hold every pixel in which the pictures differ.
-std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current);
+// Rectangles, top to bottom, that together hold every pixel in which the pictures differ; only
+// the rows from `first_row` to `last_row` are looked at, as no other row can differ.
+std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current,
+                                          int first_row = 0, int last_row = kScreenHeight_px - 1);
 
 enum class PresentWhen {
     Now,    // a clock read follows: what was drawn must be on screen before the time is taken

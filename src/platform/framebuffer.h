@@ -24,12 +24,16 @@ class Framebuffer {
         std::uint8_t& pixel = pixels_[index(x_px, y_px)];
         if (pixel != colour) {
             pixel = colour;
-            ++version_;
+            row_versions_[static_cast<std::size_t>(y_px)] = ++version_;
         }
     }
 
     // Grows by one for every pixel that took a new colour.
     std::uint64_t version() const { return version_; }
+    // The version at the row's last change, so that a presenter looks only at rows drawn since.
+    std::uint64_t rowVersion(int y_px) const {
+        return row_versions_[static_cast<std::size_t>(y_px)];
+    }
 
     const std::uint8_t* data() const { return pixels_.data(); }
 
@@ -44,6 +48,7 @@ class Framebuffer {
 
     std::array<std::uint8_t, kScreenPixelCount> pixels_{};
     std::uint64_t version_ = 0;
+    std::array<std::uint64_t, kScreenHeight_px> row_versions_{};
 };
 
 }  // namespace sormilot

@@ -4,6 +4,8 @@
 
 namespace sormilot {
 
+// The key buffer. Contract: a frame changed since the last poll is on screen before the buffer
+// is looked at, so that the player has seen what the key answers.
 class Keyboard {
   public:
     virtual ~Keyboard() = default;

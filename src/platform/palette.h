@@ -20,6 +20,7 @@ inline constexpr int kBrown = 6;
 inline constexpr int kLightGreen = 10;
 inline constexpr int kLightRed = 12;
 inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
 }  // namespace colours
 
 }  // namespace sormilot

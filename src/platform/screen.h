@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 
@@ -13,7 +14,9 @@ inline constexpr int kTextCols = 80;
 enum class LineEnd { No, Yes };
 
 // The drawing services every screen uses: an 80 x 30 text grid over the 640 x 480 framebuffer,
-// a text cursor, a foreground colour, and lines and boxes in pixel coordinates.
+// a text cursor, a foreground colour, and lines and boxes in pixel coordinates. Contract: drawing
+// only changes the framebuffer; the backend shows it, at the latest when its clock or keyboard is
+// next used.
 class Screen {
   public:
     Framebuffer& framebuffer() { return framebuffer_; }
@@ -33,6 +36,11 @@ class Screen {
     // Opaque: each cell takes its glyph in the foreground colour on black. Text past column 80
     // wraps to the next row; rows below 30 are not drawn.
     void print(std::string_view text, LineEnd end);
+    // Prints the text at the row and column and ends the line.
+    void printAt(int row, int col, std::string_view text) {
+        moveTo(row, col);
+        print(text, LineEnd::Yes);
+    }
     void printNumber(float value, LineEnd end);
 
     // End points and corners included, in either order; fractions rounded; clipped at the edges.
@@ -48,7 +56,7 @@ class Screen {
     void plot(int x_px, int y_px, int colour);
 
     Framebuffer framebuffer_;
-    int colour_ = 15;
+    int colour_ = colours::kWhite;
     int row_ = 1;
     int col_ = 1;
 };

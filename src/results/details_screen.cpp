@@ -5,6 +5,7 @@
 
 #include "game/key_wait.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "results/reaction_mean.h"
 
 namespace sormilot {
@@ -54,10 +55,10 @@ void printHand(Screen& screen, const GameState& state, std::string_view count_la
 
 }  // namespace
 
-void ShowDetails(Platform& platform, GameState& state) {
+void ShowDetails(Platform& platform, const GameState& state) {
     Screen& screen = platform.screen;
     screen.clear();
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
 
     printStatistic(screen, "Näppäilyjä yhteensä:"_cp437,
                    "Keskireaktioaika:", KeyStats{state.CorrectCount, state.TotalTimeSum});
@@ -70,7 +71,6 @@ void ShowDetails(Platform& platform, GameState& state) {
     screen.print("Paina jotain näppäintä jatkaaksesi..."_cp437, LineEnd::Yes);
 
     waitForAnyKey(platform.keyboard);
-    state.BackFromDetails = 1;
 }
 
 }  // namespace sormilot

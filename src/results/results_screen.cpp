@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/palette.h"
 #include "results/reaction_mean.h"
 
 namespace sormilot {
@@ -50,10 +51,10 @@ void drawResultLines(Screen& screen, const GameState& state) {
     screen.printNumber(state.SpeedPoints, LineEnd::Yes);
     printLabel(screen, 5, "Virheitä            "_cp437);
     screen.printNumber(state.ErrorCount, LineEnd::Yes);
-    screen.setColour(14);
+    screen.setColour(colours::kYellow);
     printLabel(screen, 6, "Lopulliset pisteet  ");
     screen.printNumber(state.FinalPoints, LineEnd::Yes);
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
     printLabel(screen, 7, "Näppäilyjä yhteensä "_cp437);
     screen.printNumber(state.CorrectCount, LineEnd::Yes);
     if (state.CorrectCount > 0) {
@@ -70,15 +71,15 @@ void ShowResults(Platform& platform, GameState& state) {
     Screen& screen = platform.screen;
     screen.clear();
     // Every way in already leaves colour 10; setting it keeps the three showings alike.
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
     drawHeading(screen, state);
-    screen.box(10, 25, 330, 130, 10);
+    screen.box(10, 25, 330, 130, colours::kLightGreen);
     drawResultLines(screen, state);
 
-    screen.setColour(14);
+    screen.setColour(colours::kYellow);
     screen.moveTo(11, 30);
     screen.print(" Top Ten:", LineEnd::Yes);
-    screen.box(80, 155, 420, 345, 10);
+    screen.box(80, 155, 420, 345, colours::kLightGreen);
 }
 
 }  // namespace sormilot

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_text.h"
+#include "platform/palette.h"
 
 namespace sormilot {
 
@@ -21,16 +22,16 @@ struct PlaceStyle {
 };
 
 constexpr std::array<PlaceStyle, kPlaceCount> kPlaceStyles{{
-    {14, "1. "},
-    {14, "2. "},
-    {10, "3. "},
-    {10, "4. "},
-    {2, "5. "},
-    {2, "6. "},
-    {6, "7. "},
-    {6, "8. "},
-    {6, "9. "},
-    {6, "10."},
+    {colours::kYellow, "1. "},
+    {colours::kYellow, "2. "},
+    {colours::kLightGreen, "3. "},
+    {colours::kLightGreen, "4. "},
+    {colours::kGreen, "5. "},
+    {colours::kGreen, "6. "},
+    {colours::kBrown, "7. "},
+    {colours::kBrown, "8. "},
+    {colours::kBrown, "9. "},
+    {colours::kBrown, "10."},
 }};
 
 constexpr std::array<std::string_view, 3> kMenuLines{
@@ -57,11 +58,12 @@ void drawList(Screen& screen, const TopTenList& list) {
 }
 
 void drawMenu(Screen& screen, float menu_item) {
-    screen.setColour(10);
+    screen.setColour(colours::kLightGreen);
     screen.moveTo(23, 5);
     screen.print("Valitse:", LineEnd::Yes);
     for (int line = 1; line <= 3; ++line) {
-        screen.setColour(menu_item == static_cast<float>(line) ? 14 : 12);
+        screen.setColour(menu_item == static_cast<float>(line) ? colours::kYellow
+                                                               : colours::kLightRed);
         screen.moveTo(23 + line, 2);
         screen.print(kMenuLines[line - 1], LineEnd::Yes);
     }

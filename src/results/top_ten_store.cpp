@@ -63,15 +63,18 @@ Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
     return bytes == expected ? Comparison::Same : Comparison::Changed;
 }
 
-// Waits a bounded time for another holder, keeping the window alive; without the lock the
-// update still runs, as a single copy would.
+// Locks the folder where the list's bytes live, so that copies that reach one shared list
+// through links in folders of their own still take turns. Waits a bounded time for another
+// holder, keeping the window alive; without the lock the update still runs, as a single copy
+// would.
 std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& file,
                                         std::vector<std::string>& problems) {
     const std::string not_locked = "the top-ten file was not locked: ";
+    const std::filesystem::path folder = directoryOf(platform.files.resolvedPath(file));
     try {
         const float start = platform.clock.read();
         for (;;) {
-            if (auto lock = platform.locks.tryLock(directoryOf(file))) {
+            if (auto lock = platform.locks.tryLock(folder)) {
                 return lock;
             }
             if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
@@ -100,7 +103,6 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
     if (state.BackFromDetails == 1) {
         // The list in memory is what this copy saved last, so a file that differs from it
         // holds results saved since by another copy, which must not be overwritten.
-        state.BackFromDetails = 0;
         try {
             plan.save =
                 compareWithFile(files, file, topTenFileBytes(state.TopTen)) != Comparison::Changed;

@@ -19,7 +19,7 @@ inline constexpr double kLockWait_s = 3.0;
 
 // The top-ten update after every drawing of the results: load the file, insert the result and
 // save, all under a lock of the directory so that two copies of the program never lose each
-// other's results. After the details screen it only saves, and not over a file that another
+// other's results. While BackFromDetails is 1 it only saves, and not over a file that another
 // copy has changed since. A problem leaves the game going with the list in memory, and is
 // reported in one line per update.
 void UpdateTopTen(Platform& platform, GameState& state);

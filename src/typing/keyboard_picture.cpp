@@ -36,11 +36,6 @@ void drawHorizontals(Screen& screen) {
     screen.line(117, 152, 405, 152);
 }
 
-void printAt(Screen& screen, int row, int col, std::string_view text) {
-    screen.moveTo(row, col);
-    screen.print(text, LineEnd::Yes);
-}
-
 void drawProgressFrame(Screen& screen) {
     screen.box(kProgressFrameLeft_px, kProgressFrameTop_px, kProgressFrameRight_px,
                kProgressFrameBottom_px);
@@ -51,9 +46,9 @@ void drawProgressFrame(Screen& screen) {
 void DrawTestScreen(Screen& screen) {
     screen.clear();
     screen.setColour(kBlue);
-    printAt(screen, 5, kLabelCol, "Q   W   E   R   T   Y   U   I   O   P   Å"_cp437);
-    printAt(screen, 7, kLabelCol, " A   S   D   F   G   H   J   K   L   Ö   Ä"_cp437);
-    printAt(screen, 9, kLabelCol, "  Z   X   C   V   B   N   M   ,   . ");
+    screen.printAt(5, kLabelCol, "Q   W   E   R   T   Y   U   I   O   P   Å"_cp437);
+    screen.printAt(7, kLabelCol, " A   S   D   F   G   H   J   K   L   Ö   Ä"_cp437);
+    screen.printAt(9, kLabelCol, "  Z   X   C   V   B   N   M   ,   . ");
 
     screen.setColour(kLightRed);
     drawVerticals(screen, kTopRowLines);
@@ -64,12 +59,12 @@ void DrawTestScreen(Screen& screen) {
     // Printed over the blue labels, so the home keys show green and the rest stay blue.
     screen.setColour(kLightGreen);
     for (const HomeKey& key : HomeKeyTable) {
-        printAt(screen, kHomeLetterRow, key.text_col, key.letter);
+        screen.printAt(kHomeLetterRow, key.text_col, key.letter);
     }
-    printAt(screen, 2, 65, "Aikaa kulunut:");
+    screen.printAt(2, 65, "Aikaa kulunut:");
     drawProgressFrame(screen);
     screen.setColour(kLightGreen);
-    printAt(screen, 24, 10, "Testin edistyminen:");
+    screen.printAt(24, 10, "Testin edistyminen:");
 }
 
 void ShowTarget(Screen& screen, TargetKey target) {
@@ -81,7 +76,7 @@ void ShowTarget(Screen& screen, TargetKey target) {
         screen.fillBox(key.interior_left_px, kRingInteriorTop_px, key.interior_right_px,
                        kRingInteriorBottom_px, kBlack);
         screen.setColour(ringed ? kYellow : kLightGreen);
-        printAt(screen, kHomeLetterRow, key.text_col, key.letter);
+        screen.printAt(kHomeLetterRow, key.text_col, key.letter);
     }
     // The filled cells covered these; the top row's lines and the rest of the bottom row's
     // were never touched.

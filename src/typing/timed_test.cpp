@@ -20,20 +20,15 @@ constexpr int kPauseCol = 20;
 constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;
 constexpr int kProgressBarStep_px = 3;
 
-void printAt(Screen& screen, int row, int col, std::string_view text) {
-    screen.moveTo(row, col);
-    screen.print(text, LineEnd::Yes);
-}
-
 void pauseBeforeTest(Platform& platform, GameState& state) {
     DrawTestScreen(platform.screen);
     state.PauseStartTime = platform.clock.read();
     platform.screen.setColour(kLightGreen);
-    printAt(platform.screen, kPauseRow, kPauseCol, "Valmiina...");
+    platform.screen.printAt(kPauseRow, kPauseCol, "Valmiina...");
     // Keys struck meanwhile stay queued for the first poll after the first target is shown.
     while (secondsBetween(state.PauseStartTime, platform.clock.read()) <= kPause_s) {
     }
-    printAt(platform.screen, kPauseRow, kPauseCol, std::string(18, ' '));
+    platform.screen.printAt(kPauseRow, kPauseCol, std::string(18, ' '));
     state.TestStartTime = platform.clock.read();
 }
 
@@ -118,7 +113,7 @@ void finishTest(Platform& platform, GameState& state) {
     state.TestEndTime = platform.clock.read();
     state.SpeedPoints = speedPointsFor(state.TestStartTime, state.TestEndTime);
     platform.screen.setColour(kLightGreen);
-    printAt(platform.screen, 20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437);
+    platform.screen.printAt(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437);
     while (platform.keyboard.poll() != keys::plain(keys::kEnter)) {
     }
 }

@@ -12,10 +12,13 @@
 #include "platform/number_text.h"
 #include "results/top_ten_store.h"
 #include "support/game_player.h"
+#include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 using support::Answer;
 using support::GamePlayer;
@@ -118,7 +121,7 @@ TEST_F(GameFlow, DetailsAndBackShowTheSameResultsWithoutReloadingOrInserting) {
         const float speed_points = std::stof(shownNumber(grid, 4));
         EXPECT_GT(speed_points, 2000);
         EXPECT_EQ(shownNumber(grid, 6), NumberText(speed_points - 2000));
-        EXPECT_TRUE(grid.reads(12, 15, "1. Matti", grid.colour(12, 15)));
+        EXPECT_TRUE(readsAt(grid, 12, 15, "1. Matti", grid.colour(12, 15)));
         saved_after_game = file();
         EXPECT_EQ(saved_after_game, shownNumber(grid, 6) + "\r\nMatti\r\n" + emptyPairs(9));
     });
@@ -181,8 +184,8 @@ TEST_F(GameFlow, ANewGameKeepsTheNameAndTheMenuLineAndStartsFromZero) {
         const TextGrid grid(fb);
         // The prompt keeps the colour the flickering entry was drawn in last.
         EXPECT_EQ(grid.colour(1, 1), static_cast<int>(state_.FlashColour));
-        EXPECT_TRUE(grid.reads(4, 5, "Matti", 14));
-        EXPECT_TRUE(grid.reads(4, 10, "_", 12));
+        EXPECT_TRUE(readsAt(grid, 4, 5, "Matti", 14));
+        EXPECT_TRUE(readsAt(grid, 4, 10, "_", 12));
     });
     player().then(Shown::Instructions, {" "});
     player().then(
@@ -193,7 +196,8 @@ TEST_F(GameFlow, ANewGameKeepsTheNameAndTheMenuLineAndStartsFromZero) {
             EXPECT_EQ(shownNumber(grid, 6), " 0 ");
             EXPECT_EQ(shownNumber(grid, 7), " 0 ");
             EXPECT_EQ(grid.text(8, 4, 30), std::string(30, ' '));
-            EXPECT_TRUE(grid.reads(12, 15, "1. Matti", 14)) << "an earlier game's entry flickers";
+            EXPECT_TRUE(readsAt(grid, 12, 15, "1. Matti", 14))
+                << "an earlier game's entry flickers";
         },
         20);
 
@@ -217,7 +221,7 @@ TEST_F(GameFlow, AnEmptyNamePlaysThroughAndSavesTheListUnchanged) {
     player().then(Shown::Menu, {kDown, kDown, kEsc}, [&](const Framebuffer& fb) {
         const TextGrid grid(fb);
         EXPECT_EQ(grid.line(1), "                  Tuloksesi:");
-        EXPECT_TRUE(grid.reads(12, 15, "1. A", 14));
+        EXPECT_TRUE(readsAt(grid, 12, 15, "1. A", 14));
     });
 
     run();

@@ -7,9 +7,12 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 constexpr std::string_view kPrompt =
     "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
@@ -25,14 +28,14 @@ TEST(StartFlow, IntroShowsTheGreetingAndTheCreditInLightGreen) {
     HeadlessPlatform headless;
     GameState state;
     const TextGrid grid = runUntilScriptEnds(headless, state);
-    EXPECT_TRUE(grid.reads(1, 1, "   Tervetuloa näpyttelytestiin!"_cp437, 10));
-    EXPECT_TRUE(grid.reads(4, 1, " Vääristä näpyttelyistä tulee virhepisteitä."_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 1, 1, "   Tervetuloa näpyttelytestiin!"_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 4, 1, " Vääristä näpyttelyistä tulee virhepisteitä."_cp437, 10));
     EXPECT_TRUE(
-        grid.reads(9, 1, " Testi kestää nopeutesi mukaan 30 sekuntia - 3 minuuttia."_cp437, 10));
+        readsAt(grid, 9, 1, " Testi kestää nopeutesi mukaan 30 sekuntia - 3 minuuttia."_cp437, 10));
     EXPECT_EQ(grid.line(10),
               " Paina jotain nappulaa, kun olet lukenut nämä ja olet valmis aloittamaan."_cp437);
     EXPECT_EQ(grid.line(11), "");
-    EXPECT_TRUE(grid.reads(28, 65, "by: ronko", 10));
+    EXPECT_TRUE(readsAt(grid, 28, 65, "by: ronko", 10));
     EXPECT_EQ(grid.line(27), "");
     EXPECT_EQ(state.MenuItem, 1);
 }
@@ -55,9 +58,9 @@ TEST(StartFlow, TheKeyThatEndsTheIntroDoesNotReachTheNameEntry) {
         headless.keyboard().typeText("Ab");
         const TextGrid grid = runUntilScriptEnds(headless, state);
         EXPECT_EQ(state.PlayerName, "Ab");
-        EXPECT_TRUE(grid.reads(1, 1, kPrompt, 10));
-        EXPECT_TRUE(grid.reads(4, 5, "Ab", 14));
-        EXPECT_TRUE(grid.reads(4, 7, "_", 12));
+        EXPECT_TRUE(readsAt(grid, 1, 1, kPrompt, 10));
+        EXPECT_TRUE(readsAt(grid, 4, 5, "Ab", 14));
+        EXPECT_TRUE(readsAt(grid, 4, 7, "_", 12));
         EXPECT_EQ(grid.line(2), "");
     }
 }
@@ -68,19 +71,19 @@ TEST(StartFlow, InstructionScreenStandsBelowThePromptAndTheName) {
     headless.keyboard().type("x");
     headless.keyboard().typeText("Matti äÖ\r"_cp437);
     const TextGrid grid = runUntilScriptEnds(headless, state);
-    EXPECT_TRUE(grid.reads(1, 1, kPrompt, 10));
+    EXPECT_TRUE(readsAt(grid, 1, 1, kPrompt, 10));
     EXPECT_EQ(grid.line(4), "    Matti äÖ"_cp437);
     EXPECT_EQ(grid.colour(4, 5), 14);
-    EXPECT_TRUE(grid.reads(6, 1, "Hyvä."_cp437, 10));
-    EXPECT_TRUE(
-        grid.reads(7, 1, " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden", 10));
+    EXPECT_TRUE(readsAt(grid, 6, 1, "Hyvä."_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 7, 1,
+                        " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden", 10));
     EXPECT_EQ(grid.line(9), "");
-    EXPECT_TRUE(grid.reads(10, 1, " A = vasemman käden pikkusormi"_cp437, 10));
-    EXPECT_TRUE(grid.reads(16, 1, " L = oikean käden nimetön"_cp437, 10));
-    EXPECT_TRUE(grid.reads(17, 1, " Ö = oikean käden pikkusormi"_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 10, 1, " A = vasemman käden pikkusormi"_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 16, 1, " L = oikean käden nimetön"_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 17, 1, " Ö = oikean käden pikkusormi"_cp437, 10));
     EXPECT_EQ(grid.line(18), "");
-    EXPECT_TRUE(grid.reads(24, 1, " Kun olet löytänyt kunkin sormen paikan,"_cp437, 10));
-    EXPECT_TRUE(grid.reads(26, 1, " heti sen jälkeen."_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 24, 1, " Kun olet löytänyt kunkin sormen paikan,"_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 26, 1, " heti sen jälkeen."_cp437, 10));
     EXPECT_EQ(grid.line(27), "");
     EXPECT_EQ(grid.line(28), "                  Onnea testiin!!!");
     EXPECT_EQ(grid.colour(28, 19), 10);
@@ -105,6 +108,11 @@ struct NameCase {
     std::vector<KeyText> keys;
     std::string expected;
 };
+
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NameEntryKeys : public testing::TestWithParam<NameCase> {};
 
@@ -160,8 +168,8 @@ TEST(NameEntry, RedrawCoversADeletedCharacterAndTheOldCursor) {
     EXPECT_THROW(EnterPlayerName(platform, state), ScriptEnded);
     const TextGrid grid(headless.screen().framebuffer());
     EXPECT_EQ(grid.line(4), "    a_");
-    EXPECT_TRUE(grid.reads(4, 5, "a", 14));
-    EXPECT_TRUE(grid.reads(4, 6, "_", 12));
+    EXPECT_TRUE(readsAt(grid, 4, 5, "a", 14));
+    EXPECT_TRUE(readsAt(grid, 4, 6, "_", 12));
 }
 
 TEST(NameEntry, PromptTakesTheColourLeftByTheStepBefore) {
@@ -174,8 +182,8 @@ TEST(NameEntry, PromptTakesTheColourLeftByTheStepBefore) {
     headless.screen().print("old screen", LineEnd::Yes);
     EXPECT_THROW(EnterPlayerName(platform, state), ScriptEnded);
     const TextGrid grid(headless.screen().framebuffer());
-    EXPECT_TRUE(grid.reads(1, 1, kPrompt, 7));
-    EXPECT_TRUE(grid.reads(4, 5, "Matti", 14));
+    EXPECT_TRUE(readsAt(grid, 1, 1, kPrompt, 7));
+    EXPECT_TRUE(readsAt(grid, 4, 5, "Matti", 14));
     EXPECT_EQ(grid.line(12), "");
 }
 

@@ -14,16 +14,23 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
 #include "platform/palette.h"
+#include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
+#include "support/screen_reading.h"
+#include "support/scripted_random.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 using namespace colours;
 
 using support::Answer;
 using support::LetterCase;
+using support::LimitedClock;
 using support::RingedKeyPlayer;
+using support::ScriptedRandom;
 using support::SeenTarget;
 
 // Every clock read moves the clock on by this much, so the pause ends; a multiple of the
@@ -32,48 +39,10 @@ constexpr double kStep_s = 1.0 / 256;
 // A reaction time may be longer than the player's delay by the few clock reads between.
 constexpr double kReadSlack_s = 16 * kStep_s;
 
-// Gives the values it was given, to choose the targets of a test.
-class ScriptedRandom final : public Random {
-  public:
-    explicit ScriptedRandom(std::deque<float> values) : values_(std::move(values)) {}
-    void seed(float) override {}
-    float next() override {
-        if (values_.empty()) {
-            throw std::logic_error("the test drew more targets than scripted");
-        }
-        const float value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    void add(std::deque<float> values) {
-        values_.insert(values_.end(), values.begin(), values.end());
-    }
-
-  private:
-    std::deque<float> values_;
-};
-
 // The random value that makes a TargetKey 1-8.
 float drawing(int key) {
     return (static_cast<float>(key) - 0.5f) / 8;
 }
-
-// Stops a test whose program keeps reading the clock, as a wait that never ends would.
-class LimitedClock final : public Clock {
-  public:
-    explicit LimitedClock(Clock& clock) : clock_(clock) {}
-    float read() override {
-        if (++reads_ > kMaxReads) {
-            throw std::runtime_error("the clock was read a million times: a wait never ended");
-        }
-        return clock_.read();
-    }
-
-  private:
-    static constexpr long kMaxReads = 1'000'000;
-    Clock& clock_;
-    long reads_ = 0;
-};
 
 struct Bench {
     explicit Bench(double start_s = 36000.0, RingedKeyPlayer::Strategy strategy = {})
@@ -293,7 +262,7 @@ TEST(TimedTest, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
     Bench bench;
     bench.headless.keyboard().type(keys::plain(keys::kEsc));
     EXPECT_EQ(bench.run(), TestOutcome::Aborted);
-    const auto seen = RingedKeyPlayer::read(bench.framebuffer());
+    const auto seen = support::readRingedKey(bench.framebuffer());
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->key, bench.state.CurrentTarget);
     EXPECT_EQ(bench.state.ErrorCount, 0);
@@ -320,7 +289,7 @@ class WatchingClock final : public Clock {
     float read() override {
         const float reading = clock_.read();
         const Framebuffer& fb = screen_.framebuffer();
-        reads.push_back({reading, RingedKeyPlayer::read(fb),
+        reads.push_back({reading, support::readRingedKey(fb),
                          support::readsAt(fb, 15, 20, "Valmiina...", kLightGreen),
                          fb.at(50, 410) == kLightGreen, state_.CorrectCount, state_.TotalTimeSum,
                          state_.TargetShownTime, state_.HitTime});
@@ -410,7 +379,7 @@ TEST(TimedTest, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
         });
         EXPECT_EQ(bench.run(), TestOutcome::Aborted);
         EXPECT_EQ(bench.elapsedShown(), c.shown);
-        EXPECT_TRUE(TextGrid(bench.framebuffer()).reads(3, 70, c.shown, kLightGreen));
+        EXPECT_TRUE(readsAt(TextGrid(bench.framebuffer()), 3, 70, c.shown, kLightGreen));
     }
 }
 

@@ -96,5 +96,28 @@ TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
+// Copies that reach one shared list through links in folders of their own take turns too.
+TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLives) {
+    TempDirectory root;
+    const auto shared = root.path() / "shared";
+    const auto game = root.path() / "game";
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_directory(game);
+    std::filesystem::create_symlink("../shared/list.top", game / kTopTenFileName);
+    const ForeverHolder holder(shared);
+    ASSERT_TRUE(holder.held());
+    HeadlessPlatform headless(game);
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    UpdateTopTen(platform, state);
+    ASSERT_EQ(headless.problems().lines().size(), 1u);
+    EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
+        << headless.problems().lines()[0];
+    EXPECT_TRUE(std::filesystem::is_symlink(game / kTopTenFileName));
+    EXPECT_EQ(root.readFile("shared/list.top").substr(0, 16), " 17600 \r\nMatti\r\n");
+}
+
 }  // namespace
 }  // namespace sormilot

@@ -5,7 +5,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "results/top_ten_store.h"
@@ -44,11 +47,12 @@ class TopTenUpdate : public ::testing::Test {
     void finishGame(GameState& state, const std::string& name, float points) {
         finishGame(headless_, state, name, points);
     }
+    // The pass after the details screen, with the flag set and cleared as the flow does.
     static void backFromDetails(HeadlessPlatform& headless, GameState& state) {
         state.BackFromDetails = 1;
         Platform platform = headless.platform();
         UpdateTopTen(platform, state);
-        EXPECT_EQ(state.BackFromDetails, 0);
+        state.BackFromDetails = 0;
     }
     std::string file() const { return dir_.readFile(kTopTenFileName); }
 
@@ -56,47 +60,78 @@ class TopTenUpdate : public ::testing::Test {
     HeadlessPlatform headless_{dir_.path()};
 };
 
-TEST_F(TopTenUpdate, FirstRunCreatesTheFileWithTheResultOnTop) {
+// One game's update: the file as it stood (none when empty), the list the game held from the
+// game before, the result, and what the update leaves.
+struct UpdateCase {
+    const char* what;
+    std::optional<std::string> file_before;
+    std::vector<TopTenEntry> in_memory;
+    std::string name;
+    float points;
+    float rank;  // 3 stands for "kept": the rank the state had before
+    std::string file_after;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class TopTenUpdateCases : public TopTenUpdate, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(TopTenUpdateCases, LoadsInsertsAndRewritesTheFile) {
+    const UpdateCase& c = GetParam();
+    if (c.file_before) {
+        dir_.writeFile(kTopTenFileName, *c.file_before);
+    }
     GameState state;
-    finishGame(state, "Matti", 17600);
-    EXPECT_EQ(state.NewEntryRank, 1);
-    EXPECT_EQ(state.TopTen[0].score, 17600);
-    EXPECT_EQ(state.TopTen[0].name, "Matti");
-    EXPECT_EQ(state.TopTen[1].name, "");
-    EXPECT_EQ(file(), " 17600 \r\nMatti\r\n" + emptyPairs(9));
+    std::copy(c.in_memory.begin(), c.in_memory.end(), state.TopTen.begin());
+    state.NewEntryRank = 3;
+    finishGame(state, c.name, c.points);
+    EXPECT_EQ(state.NewEntryRank, c.rank);
+    EXPECT_EQ(file(), c.file_after);
     EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
 }
 
-TEST_F(TopTenUpdate, EveryGameTakesOverTheFileFirst) {
-    GameState state;
-    finishGame(state, "Matti", 17600);
-    dir_.writeFile(
-        kTopTenFileName,
-        " 30000 \r\nA\r\n 25000 \r\nB\r\n 20000 \r\nC\r\n 15000 \r\nD\r\n 10000 \r\nE\r\n" +
-            emptyPairs(5));
-    finishGame(state, "Liisa", 20000);
-    EXPECT_EQ(state.NewEntryRank, 4);
-    EXPECT_EQ(file(),
-              " 30000 \r\nA\r\n 25000 \r\nB\r\n 20000 \r\nC\r\n 20000 \r\nLiisa\r\n 15000 \r\nD\r\n"
-              " 10000 \r\nE\r\n" +
-                  emptyPairs(4));
-}
+// A hand-made file: blanks around a name, the last line without its line end.
+const std::string kHandMadeFile = " 500 \r\n  Aa  \r\n 400 \r\nBb";
+const std::string kHandMadeFileRewritten = " 500 \r\nAa\r\n 400 \r\nBb\r\n" + emptyPairs(8);
 
-TEST_F(TopTenUpdate, NothingInsertedStillRewritesTheFile) {
-    struct Case {
-        std::string name;
-        float points;
-    };
-    for (const Case& game : {Case{"", 99999}, Case{"Matti", 0}}) {
-        // A hand-made file: blanks around a name, the last line without its line end.
-        dir_.writeFile(kTopTenFileName, " 500 \r\n  Aa  \r\n 400 \r\nBb");
-        GameState state;
-        state.NewEntryRank = 3;
-        finishGame(state, game.name, game.points);
-        EXPECT_EQ(state.NewEntryRank, 3);
-        EXPECT_EQ(file(), " 500 \r\nAa\r\n 400 \r\nBb\r\n" + emptyPairs(8)) << game.name;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Games, TopTenUpdateCases,
+    ::testing::Values(
+        UpdateCase{"FirstRunCreatesTheFileWithTheResultOnTop",
+                   std::nullopt,
+                   {},
+                   "Matti",
+                   17600,
+                   1,
+                   " 17600 \r\nMatti\r\n" + emptyPairs(9)},
+        UpdateCase{
+            "EveryGameTakesOverTheFileFirst",
+            " 30000 \r\nA\r\n 25000 \r\nB\r\n 20000 \r\nC\r\n 15000 \r\nD\r\n 10000 \r\nE\r\n" +
+                emptyPairs(5),
+            {{17600, "Matti"}},
+            "Liisa",
+            20000,
+            4,
+            " 30000 \r\nA\r\n 25000 \r\nB\r\n 20000 \r\nC\r\n 20000 \r\nLiisa\r\n 15000 \r\nD\r\n"
+            " 10000 \r\nE\r\n" +
+                emptyPairs(4)},
+        UpdateCase{"AnEmptyNameIsNotInsertedButTheFileIsRewritten",
+                   kHandMadeFile,
+                   {},
+                   "",
+                   99999,
+                   3,
+                   kHandMadeFileRewritten},
+        UpdateCase{"AResultTooLowIsNotInsertedButTheFileIsRewritten",
+                   kHandMadeFile,
+                   {},
+                   "Matti",
+                   0,
+                   3,
+                   kHandMadeFileRewritten}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(TopTenUpdate, BackFromDetailsOnlyWritesTheSameListAgain) {
     GameState state;

@@ -22,6 +22,11 @@ struct KeyDownCase {
     std::optional<KeyText> expected;
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const KeyDownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeyDown : public testing::TestWithParam<KeyDownCase> {};
 
 TEST_P(KeyDown, GivesItsKeyText) {

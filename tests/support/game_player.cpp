@@ -62,7 +62,7 @@ Shown GamePlayer::shown(const Framebuffer& framebuffer) {
     if (readsAt(framebuffer, 1, 4, "Tervetuloa", 10)) {
         return Shown::Intro;
     }
-    if (RingedKeyPlayer::read(framebuffer)) {
+    if (readRingedKey(framebuffer)) {
         return Shown::TestRun;
     }
     return Shown::Unknown;

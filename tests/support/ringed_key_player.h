@@ -9,17 +9,11 @@
 #include "platform/headless/manual_clock.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/screen.h"
+#include "support/ringed_key.h"
 
 namespace sormilot::support {
 
 enum class LetterCase { Upper, Lower };
-
-// A ringed home key as a person sees it on the test screen.
-struct SeenTarget {
-    int key = 0;             // 1-8 for A S D F J K L Ö, read from the yellow letter
-    int correct_so_far = 0;  // read from the progress bar's length: 0 for a test's first target
-    bool operator==(const SeenTarget&) const = default;
-};
 
 // How one ringed key is answered: `keys_before` and then the letter (unless withheld) evenly
 // spread, the last of them `delay_s` after the ring was seen; `keys_after` come with the last.
@@ -50,9 +44,6 @@ class RingedKeyPlayer {
     // Every target answered so far, in order, across tests.
     const std::vector<SeenTarget>& targets() const { return targets_; }
 
-    // The ringed key and the bar on screen now, if exactly one home key is ringed; throws when
-    // more than one is.
-    static std::optional<SeenTarget> read(const Framebuffer& framebuffer);
     static bool endMessageShown(const Framebuffer& framebuffer);
     // The letter a home key 1-8 types, in the given case.
     static KeyText letterOf(int key, LetterCase letter_case);
@@ -72,11 +63,5 @@ class RingedKeyPlayer {
     std::deque<PlannedKey> pending_;
     std::vector<SeenTarget> targets_;
 };
-
-// The code page 437 code drawn in one text cell in `colour` on black, if it reads as one.
-std::optional<std::uint8_t> codeInCell(const Framebuffer& framebuffer, int row, int col,
-                                       int colour);
-// True when every non-blank byte of `text` stands from (row, col) in `colour`.
-bool readsAt(const Framebuffer& framebuffer, int row, int col, std::string_view text, int colour);
 
 }  // namespace sormilot::support

@@ -52,5 +52,20 @@ TEST(DayClock, StepsOfTheWallClockMoveNoReadingAndMidnightStillComes) {
     EXPECT_EQ(wall.reads, 1);
 }
 
+TEST(DayClock, UntilTheNextTickIsWhenTheReadingFirstChanges) {
+    SetTimeOfDay wall;
+    wall.now = at(8, 0, 0, 3'400'000);
+    std::chrono::nanoseconds steady = 2h;
+    DayClock clock(wall, [&] { return steady; });
+    const float first = clock.read();
+    const auto until_tick = clock.untilNextTick();
+    EXPECT_EQ(until_tick, 6'600'000ns);
+    steady += until_tick - 1ns;
+    EXPECT_EQ(clock.read(), first);
+    steady += 1ns;
+    EXPECT_GT(clock.read(), first);
+    EXPECT_EQ(clock.untilNextTick(), 10ms);
+}
+
 }  // namespace
 }  // namespace sormilot

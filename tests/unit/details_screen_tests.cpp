@@ -52,7 +52,6 @@ TEST(DetailsScreen, AllCountsZeroGiveFourteenLines) {
                      "Näppäilyjä oikean käden pikkusormella 0"_cp437,
                      "Paina jotain näppäintä jatkaaksesi..."_cp437,
                  });
-    EXPECT_EQ(state.BackFromDetails, 1);
 }
 
 TEST(DetailsScreen, CountsAndMeansCutToMilliseconds) {
@@ -112,7 +111,6 @@ TEST(DetailsScreen, AnyKeyEndsItAndIsThrownAway) {
 
         ShowDetails(platform, state);
 
-        EXPECT_EQ(state.BackFromDetails, 1);
         EXPECT_EQ(state.LastKey, "2");
         EXPECT_EQ(headless.keyboard().keysRead(), 1);
     }

@@ -89,6 +89,16 @@ TEST(FramePresenter, PacesFramesButNotTheOneBeforeAClockRead) {
     presenter.presentChanges(PresentWhen::Now);
     EXPECT_FALSE(presenter.pending());
     EXPECT_EQ(display.shown.size(), 2u);
+
+    // Changes far apart while a frame waits are all in it; a row drawn before it is not.
+    screen.fillBox(5, 2, 6, 3, 12);
+    presenter.presentChanges(PresentWhen::Paced);
+    screen.fillBox(600, 470, 600, 470, 12);
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_EQ(display.shown.back(), (Regions{{5, 2, 6, 3}, {600, 470, 600, 470}}));
+    screen.fillBox(8, 200, 9, 200, 3);
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_EQ(display.shown.back(), (Regions{{8, 200, 9, 200}}));
 }
 
 }  // namespace

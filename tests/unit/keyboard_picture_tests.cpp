@@ -10,9 +10,12 @@
 #include "platform/font.h"
 #include "platform/headless/text_grid.h"
 #include "platform/palette.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 using namespace colours;
 
@@ -146,8 +149,8 @@ void expectLabels(const Framebuffer& fb) {
         EXPECT_EQ(grid.code(9, col), static_cast<std::uint8_t>(bottom[i])) << col;
         EXPECT_EQ(grid.colour(9, col), kBlue) << col;
     }
-    EXPECT_TRUE(grid.reads(2, 65, "Aikaa kulunut:", kLightGreen));
-    EXPECT_TRUE(grid.reads(24, 10, "Testin edistyminen:", kLightGreen));
+    EXPECT_TRUE(readsAt(grid, 2, 65, "Aikaa kulunut:", kLightGreen));
+    EXPECT_TRUE(readsAt(grid, 24, 10, "Testin edistyminen:", kLightGreen));
 }
 
 bool samePicture(const Screen& a, const Screen& b) {

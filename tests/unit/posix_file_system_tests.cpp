@@ -61,6 +61,19 @@ TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
 }
 
+TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwept) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old");
+    const std::string leftover = "sormilot.top.tmp-" + std::to_string(::getpid()) + "-0";
+    dir.writeFile(leftover, "half");
+    PosixFileSystem files;
+    files.replace(target, "new", std::nullopt);
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new");
+    EXPECT_EQ(dir.readFile(leftover), "half");
+    files.removeLeftovers(target);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+}
+
 TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "list");

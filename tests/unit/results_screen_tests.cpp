@@ -7,9 +7,12 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 // The result block lies inside a frame whose sides cross columns 2 and 42.
 std::string resultText(const TextGrid& grid, int row) {
@@ -35,6 +38,11 @@ struct ResultsCase {
     std::string mean_row;  // empty when the row must stay empty
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const ResultsCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ResultsScreenCases : public testing::TestWithParam<ResultsCase> {};
 
 TEST_P(ResultsScreenCases, ComputesFinalPointsAndDrawsEveryLine) {
@@ -55,7 +63,7 @@ TEST_P(ResultsScreenCases, ComputesFinalPointsAndDrawsEveryLine) {
     EXPECT_EQ(state.FinalPoints, c.final_points);
     const TextGrid grid(headless.screen().framebuffer());
     EXPECT_EQ(grid.line(1), c.heading);
-    EXPECT_TRUE(grid.reads(1, 1, c.heading, 10));
+    EXPECT_TRUE(readsAt(grid, 1, 1, c.heading, 10));
     EXPECT_EQ(resultText(grid, 3), "Aika                " + c.time_row);
     EXPECT_EQ(resultText(grid, 6), "Lopulliset pisteet  " + c.final_row);
     EXPECT_EQ(resultText(grid, 7), std::string("Näppäilyjä yhteensä "_cp437) + c.correct_row);
@@ -94,13 +102,13 @@ TEST(ResultsScreen, LinesHaveTheirLabelsColoursAndColumns) {
     ShowResults(platform, state);
 
     const TextGrid grid(headless.screen().framebuffer());
-    EXPECT_TRUE(grid.reads(3, 4, "Aika                 1 : 0 ", 10));
-    EXPECT_TRUE(grid.reads(4, 4, "Nopeuspisteet        19600 ", 10));
-    EXPECT_TRUE(grid.reads(5, 4, "Virheitä             2 "_cp437, 10));
-    EXPECT_TRUE(grid.reads(6, 4, "Lopulliset pisteet   17600 ", 14));
-    EXPECT_TRUE(grid.reads(7, 4, "Näppäilyjä yhteensä  100 "_cp437, 10));
-    EXPECT_TRUE(grid.reads(8, 4, "Keskireaktioaika     .523 sekuntia", 10));
-    EXPECT_TRUE(grid.reads(11, 30, " Top Ten:", 14));
+    EXPECT_TRUE(readsAt(grid, 3, 4, "Aika                 1 : 0 ", 10));
+    EXPECT_TRUE(readsAt(grid, 4, 4, "Nopeuspisteet        19600 ", 10));
+    EXPECT_TRUE(readsAt(grid, 5, 4, "Virheitä             2 "_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 6, 4, "Lopulliset pisteet   17600 ", 14));
+    EXPECT_TRUE(readsAt(grid, 7, 4, "Näppäilyjä yhteensä  100 "_cp437, 10));
+    EXPECT_TRUE(readsAt(grid, 8, 4, "Keskireaktioaika     .523 sekuntia", 10));
+    EXPECT_TRUE(readsAt(grid, 11, 30, " Top Ten:", 14));
 
     const Framebuffer& fb = headless.screen().framebuffer();
     for (auto [x, y] : {std::pair{10, 25},

@@ -4,9 +4,12 @@
 
 #include "platform/font.h"
 #include "platform/headless/text_grid.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 int countColour(const Framebuffer& fb, int colour) {
     int count = 0;
@@ -59,8 +62,8 @@ TEST(Screen, TextGridReadsBackCodesAndColours) {
     screen.setColour(12);
     screen.print("_  ", LineEnd::Yes);
     const TextGrid grid(screen.framebuffer());
-    EXPECT_TRUE(grid.reads(4, 5, "Matti \x84\x94\x99\x8e", 14));
-    EXPECT_TRUE(grid.reads(4, 15, "_", 12));
+    EXPECT_TRUE(readsAt(grid, 4, 5, "Matti \x84\x94\x99\x8e", 14));
+    EXPECT_TRUE(readsAt(grid, 4, 15, "_", 12));
     EXPECT_EQ(grid.line(4), "    Matti \x84\x94\x99\x8e_");
     EXPECT_EQ(grid.line(5), "");
 }

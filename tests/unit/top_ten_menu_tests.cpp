@@ -9,9 +9,12 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/text_grid.h"
+#include "support/screen_reading.h"
 
 namespace sormilot {
 namespace {
+
+using support::readsAt;
 
 const KeyText kDown = keys::extended(keys::kScanDown);
 const KeyText kUp = keys::extended(keys::kScanUp);
@@ -65,15 +68,15 @@ TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.place);
-        EXPECT_TRUE(grid.reads(11 + row.place, 15, row.label_and_name, row.colour));
-        EXPECT_TRUE(grid.reads(11 + row.place, 37, row.score, row.colour));
+        EXPECT_TRUE(readsAt(grid, 11 + row.place, 15, row.label_and_name, row.colour));
+        EXPECT_TRUE(readsAt(grid, 11 + row.place, 37, row.score, row.colour));
         EXPECT_EQ(grid.text(11 + row.place, 15 + static_cast<int>(row.label_and_name.size()), 1),
                   " ");
     }
-    EXPECT_TRUE(grid.reads(23, 5, "Valitse:", 10));
-    EXPECT_TRUE(grid.reads(24, 2, "1. Haluan nähdä reaktioaikani tarkemmin."_cp437, 14));
-    EXPECT_TRUE(grid.reads(25, 2, "2. Uusi peli", 12));
-    EXPECT_TRUE(grid.reads(26, 2, "3. Lopetus", 12));
+    EXPECT_TRUE(readsAt(grid, 23, 5, "Valitse:", 10));
+    EXPECT_TRUE(readsAt(grid, 24, 2, "1. Haluan nähdä reaktioaikani tarkemmin."_cp437, 14));
+    EXPECT_TRUE(readsAt(grid, 25, 2, "2. Uusi peli", 12));
+    EXPECT_TRUE(readsAt(grid, 26, 2, "3. Lopetus", 12));
 }
 
 TEST(TopTenMenu, AHandEditedLongNameCoversTheScore) {
@@ -97,6 +100,11 @@ struct KeyCase {
     MenuChoice choice;
     std::vector<int> highlights;  // the highlighted line after each key but the last
 };
+
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class TopTenMenuKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -183,10 +191,10 @@ TEST(TopTenMenu, TheNewEntryRowFlickersInRandomColours) {
     watchIdlePasses(headless, 150, [&](const TextGrid& grid) {
         const int colour = grid.colour(15, 15);
         EXPECT_EQ(colour, static_cast<int>(state.FlashColour));
-        EXPECT_TRUE(grid.reads(15, 15, "4. Örkki"_cp437, colour));
-        EXPECT_TRUE(grid.reads(15, 37, " 15000 ", colour));
-        EXPECT_TRUE(grid.reads(14, 15, "3. Pekka", 10));
-        EXPECT_TRUE(grid.reads(16, 15, "5. ", 2));
+        EXPECT_TRUE(readsAt(grid, 15, 15, "4. Örkki"_cp437, colour));
+        EXPECT_TRUE(readsAt(grid, 15, 37, " 15000 ", colour));
+        EXPECT_TRUE(readsAt(grid, 14, 15, "3. Pekka", 10));
+        EXPECT_TRUE(readsAt(grid, 16, 15, "5. ", 2));
         colours.insert(colour);
     });
 
@@ -207,8 +215,8 @@ TEST(TopTenMenu, NothingFlickersWithoutANewEntryButAColourIsDrawnEveryPass) {
     std::set<float> flash_colours;
     std::uint64_t version = 0;
     watchIdlePasses(headless, 50, [&](const TextGrid& grid) {
-        EXPECT_TRUE(grid.reads(12, 15, "1. Matti", 14));
-        EXPECT_TRUE(grid.reads(15, 15, "4. Örkki"_cp437, 10));
+        EXPECT_TRUE(readsAt(grid, 12, 15, "1. Matti", 14));
+        EXPECT_TRUE(readsAt(grid, 15, 15, "4. Örkki"_cp437, 10));
         flash_colours.insert(state.FlashColour);
         if (version == 0) {
             version = headless.screen().framebuffer().version();

@@ -38,6 +38,11 @@ struct InsertCase {
     float rank;  // 7 stands for "kept": the rank the state had before
 };
 
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const InsertCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class InsertResult : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertResult, PutsTheResultInItsPlace) {
@@ -107,6 +112,11 @@ struct LoadCase {
     std::optional<std::string> file;  // no file at all when empty
     TopTenList expected;
 };
+
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class LoadTopTen : public ::testing::TestWithParam<LoadCase> {};
 

@@ -30,32 +30,35 @@ const std::map<Glyph, std::uint8_t>& codeOfGlyph() {
 
 }  // namespace
 
+TextGrid::Cell TextGrid::readCell(const Framebuffer& framebuffer, int row, int col) {
+    Glyph bitmap{};
+    int ink = 0;
+    bool one_colour = true;
+    for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
+        for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
+            const int colour =
+                framebuffer.at((col - 1) * kGlyphWidth_px + dx, (row - 1) * kGlyphHeight_px + dy);
+            if (colour == 0) {
+                continue;
+            }
+            if (ink != 0 && colour != ink) {
+                one_colour = false;
+            }
+            ink = colour;
+            bitmap[dy] |= static_cast<std::uint8_t>(0x80 >> dx);
+        }
+    }
+    const auto found = codeOfGlyph().find(bitmap);
+    if (!one_colour || found == codeOfGlyph().end()) {
+        return {kUnreadable, ink, false};
+    }
+    return {found->second, ink, true};
+}
+
 TextGrid::TextGrid(const Framebuffer& framebuffer) {
     for (int row = 1; row <= kTextRows; ++row) {
         for (int col = 1; col <= kTextCols; ++col) {
-            Cell& decoded = cells_[(row - 1) * kTextCols + (col - 1)];
-            Glyph bitmap{};
-            int ink = 0;
-            for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
-                for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
-                    const int colour = framebuffer.at((col - 1) * kGlyphWidth_px + dx,
-                                                      (row - 1) * kGlyphHeight_px + dy);
-                    if (colour == 0) {
-                        continue;
-                    }
-                    if (ink != 0 && colour != ink) {
-                        decoded.readable = false;
-                    }
-                    ink = colour;
-                    bitmap[dy] |= static_cast<std::uint8_t>(0x80 >> dx);
-                }
-            }
-            const auto found = codeOfGlyph().find(bitmap);
-            if (!decoded.readable || found == codeOfGlyph().end()) {
-                decoded = {kUnreadable, ink, false};
-            } else {
-                decoded = {found->second, ink, true};
-            }
+            cells_[(row - 1) * kTextCols + (col - 1)] = readCell(framebuffer, row, col);
         }
     }
 }

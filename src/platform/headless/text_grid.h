@@ -31,13 +31,16 @@ class TextGrid {
     // True when the text stands at (row, col) and every non-blank cell of it has the colour.
     bool reads(int row, int col, std::string_view expected, int colour) const;
 
-  private:
     struct Cell {
         std::uint8_t code = ' ';
         int colour = 0;
         bool readable = true;
     };
 
+    // One cell read on its own, for a check that needs no more than a few cells.
+    static Cell readCell(const Framebuffer& framebuffer, int row, int col);
+
+  private:
     const Cell& cell(int row, int col) const { return cells_[(row - 1) * kTextCols + (col - 1)]; }
 
     std::array<Cell, static_cast<std::size_t>(kTextRows) * kTextCols> cells_{};

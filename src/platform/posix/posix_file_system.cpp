@@ -352,6 +352,10 @@ void PosixFileSystem::replace(const std::filesystem::path& file, std::string_vie
     flushDirectory(directoryOf(target));
 }
 
+std::filesystem::path PosixFileSystem::resolvedPath(const std::filesystem::path& file) {
+    return linkTarget(file);
+}
+
 void PosixFileSystem::removeLeftovers(const std::filesystem::path& file) {
     const std::filesystem::path target = linkTarget(file);
     const std::string prefix = temporaryPrefix(target);

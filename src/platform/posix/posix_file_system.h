@@ -14,6 +14,7 @@ class PosixFileSystem final : public FileSystem {
     std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& file) override;
     void replace(const std::filesystem::path& file, std::string_view bytes,
                  const std::optional<std::filesystem::path>& backup) override;
+    std::filesystem::path resolvedPath(const std::filesystem::path& file) override;
     void removeLeftovers(const std::filesystem::path& file) override;
 };
 

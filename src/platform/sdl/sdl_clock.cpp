@@ -6,11 +6,8 @@ namespace sormilot {
 
 namespace {
 
-// Reads alone for this long before the first rest.
-constexpr std::chrono::milliseconds kReadingBeforeRest{5};
-constexpr std::chrono::milliseconds kRest{1};
-// Keys that come meanwhile wait in the queue; only the window's own events need handling.
-constexpr std::chrono::milliseconds kEventPeriod{10};
+// Woken this much after the tick, so that the read is surely past it.
+constexpr std::chrono::microseconds kPastTick{100};
 
 }  // namespace
 
@@ -21,21 +18,12 @@ float SdlClock::read() {
 }
 
 void SdlClock::restIfOnlyReading() {
-    const auto now = std::chrono::steady_clock::now();
-    if (keyboard_.polls() != polls_seen_ || framebuffer_.version() != version_seen_) {
-        polls_seen_ = keyboard_.polls();
-        version_seen_ = framebuffer_.version();
-        reading_since_ = now;
+    if (!idle_.restBeforeClockRead(IdleWait::Clock::now(), framebuffer_.version())) {
         return;
     }
-    if (now - reading_since_ < kReadingBeforeRest) {
-        return;
-    }
-    if (now - events_handled_ >= kEventPeriod) {
-        events_.drain();
-        events_handled_ = now;
-    }
-    std::this_thread::sleep_for(kRest);
+    // Keys that come meanwhile wait in the queue; only the window's own events need handling.
+    events_.drain();
+    std::this_thread::sleep_for(day_clock_.untilNextTick() + kPastTick);
 }
 
 }  // namespace sormilot

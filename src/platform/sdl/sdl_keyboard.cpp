@@ -4,28 +4,23 @@
 
 namespace sormilot {
 
-namespace {
-
-// A key wakes the rest at once, so its length only sets how often an idle loop runs.
-constexpr std::chrono::milliseconds kLongestRest{10};
-
-}  // namespace
-
 KeyText SdlKeyboard::poll() {
-    ++polls_;
     presenter_.presentChanges(PresentWhen::Paced);
     events_.drain();
     if (auto key = events_.takeKey()) {
+        idle_.keyTaken(IdleWait::Clock::now());
         return std::move(*key);
     }
-    std::chrono::milliseconds rest = kLongestRest;
+    IdleWait::Duration rest = idle_.pollWait(IdleWait::Clock::now(), framebuffer_.version(),
+                                             presenter_.untilPacedPresent());
     if (presenter_.pending()) {
-        // Wake in time to present the waiting frame; never a zero wait, which would spin.
-        const auto until_present =
-            std::chrono::ceil<std::chrono::milliseconds>(presenter_.untilPacedPresent());
-        rest = std::clamp(until_present, std::chrono::milliseconds{1}, kLongestRest);
+        // Wake in time to present the waiting frame.
+        rest = std::min(rest, presenter_.untilPacedPresent());
     }
-    events_.waitAtMost(rest);
+    // Never a zero wait, which would spin.
+    const auto rest_ms =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(rest), std::chrono::milliseconds{1});
+    events_.waitAtMost(rest_ms);
     return events_.takeKey().value_or(KeyText{});
 }
 

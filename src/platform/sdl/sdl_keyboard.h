@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/frame_presenter.h"
+#include "platform/framebuffer.h"
+#include "platform/idle_wait.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_events.h"
 
@@ -8,19 +10,19 @@ namespace sormilot {
 
 class SdlKeyboard final : public Keyboard {
   public:
-    SdlKeyboard(SdlEvents& events, FramePresenter& presenter)
-        : events_(events), presenter_(presenter) {}
+    SdlKeyboard(SdlEvents& events, FramePresenter& presenter, const Framebuffer& framebuffer,
+                IdleWait& idle)
+        : events_(events), presenter_(presenter), framebuffer_(framebuffer), idle_(idle) {}
 
-    // Returns a queued key at once; with none, rests a few milliseconds at most, waking as
-    // soon as an event arrives, so that waiting loops do not spin a processor core.
+    // Returns a queued key at once; with none, rests for as long as the waiting loop allows,
+    // waking as soon as an event arrives, so that waiting loops do not spin a processor core.
     KeyText poll() override;
-
-    long polls() const { return polls_; }
 
   private:
     SdlEvents& events_;
     FramePresenter& presenter_;
-    long polls_ = 0;
+    const Framebuffer& framebuffer_;
+    IdleWait& idle_;
 };
 
 }  // namespace sormilot

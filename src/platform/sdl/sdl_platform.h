@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_presenter.h"
+#include "platform/idle_wait.h"
 #include "platform/os_services.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -41,8 +42,9 @@ class SdlPlatform final : public Backend {
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
     SdlEvents events_{window_, presenter_, *stop_signals_};
-    SdlKeyboard keyboard_{events_, presenter_};
-    SdlClock clock_{events_, presenter_, keyboard_, screen_.framebuffer(), *os_.time_of_day};
+    IdleWait idle_;
+    SdlKeyboard keyboard_{events_, presenter_, screen_.framebuffer(), idle_};
+    SdlClock clock_{events_, presenter_, screen_.framebuffer(), idle_, *os_.time_of_day};
     SdlWaiter waiter_{events_, presenter_};
     SeededRandom random_;
 };

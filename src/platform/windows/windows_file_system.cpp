@@ -299,6 +299,10 @@ void WindowsFileSystem::replace(const std::filesystem::path& file, std::string_v
     }
 }
 
+std::filesystem::path WindowsFileSystem::resolvedPath(const std::filesystem::path& file) {
+    return linkTarget(file);
+}
+
 void WindowsFileSystem::removeLeftovers(const std::filesystem::path& file) {
     const std::filesystem::path target = linkTarget(file);
     const std::wstring prefix = temporaryPrefix(target);

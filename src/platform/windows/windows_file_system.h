@@ -17,6 +17,7 @@ class WindowsFileSystem final : public FileSystem {
     std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& file) override;
     void replace(const std::filesystem::path& file, std::string_view bytes,
                  const std::optional<std::filesystem::path>& backup) override;
+    std::filesystem::path resolvedPath(const std::filesystem::path& file) override;
     void removeLeftovers(const std::filesystem::path& file) override;
 };
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace sormilot {
+
+// How long a backend may sleep in the game's waiting loops. The game polls and reads the clock
+// without pause; when the passes of a loop change nothing on the screen, sleeping longer loses
+// nothing, since a key still wakes the backend's wait at once. Times are passed in, so that the
+// policy runs on any clock.
+//
+// A loop that reads the clock may show it (a count of seconds): its changes come at a steady
+// period, which is learnt from the changes seen, so the waits end just before the next one is
+// due instead of waking every few milliseconds for it.
+class IdleWait {
+  public:
+    using Clock = std::chrono::steady_clock;
+    using Duration = Clock::duration;
+
+    // The wait after a key or a change, as short as waking every pass needs.
+    static constexpr Duration kShortWait = std::chrono::milliseconds(10);
+    // The longest wait in a loop that reads the clock while no period is known: how late a
+    // change due to the clock may show.
+    static constexpr Duration kLongestClockWait = std::chrono::milliseconds(40);
+    // The longest wait of all: how late an unforeseen change may show.
+    static constexpr Duration kLongestWait = std::chrono::milliseconds(500);
+    // Passes that change nothing before the waits begin to grow.
+    static constexpr int kQuietPassesBeforeGrowth = 3;
+    // A loop that only reads the clock reads this long at full speed before resting.
+    static constexpr Duration kReadingBeforeRest = std::chrono::milliseconds(5);
+
+    // A poll returned a key.
+    void keyTaken(Clock::time_point now);
+
+    // A poll found no key: the longest the backend may wait for one before polling returns.
+    // `frame_version` is the framebuffer's change count; `until_present` is how long a paced
+    // present of a new frame must still wait (zero when it may go at once).
+    Duration pollWait(Clock::time_point now, std::uint64_t frame_version, Duration until_present);
+
+    // The clock is about to be read. True when the loop has done nothing but read the clock for
+    // a while: the backend may then sleep until its clock's next tick, as no earlier read could
+    // give another value.
+    bool restBeforeClockRead(Clock::time_point now, std::uint64_t frame_version);
+
+  private:
+    struct Change {
+        Clock::time_point seen;
+        // The change happened at most this long before it was seen.
+        Duration uncertainty;
+    };
+    struct Forecast {
+        Clock::time_point earliest;
+        Clock::time_point latest;
+    };
+
+    void learnChange(Change change);
+    Duration clockLoopWait(Clock::time_point now);
+
+    std::optional<Clock::time_point> last_poll_;
+    std::uint64_t polled_version_ = 0;
+    bool key_taken_ = true;
+    bool clock_read_ = false;
+    int quiet_passes_ = 0;
+    Duration growing_wait_ = kShortWait;
+    std::optional<Change> last_clock_change_;
+    std::optional<Forecast> forecast_;
+
+    bool polled_since_read_ = true;
+    std::uint64_t read_version_ = 0;
+    Clock::time_point reading_since_{};
+};
+
+}  // namespace sormilot

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+namespace sormilot::support {
+
+// The home letters of the keys 1-8, in code page 437: A S D F J K L Ö.
+extern const std::string_view kHomeLetters;
+
+// A ringed home key as a person sees it on the test screen.
+struct SeenTarget {
+    int key = 0;             // 1-8 for A S D F J K L Ö, read from the yellow letter
+    int correct_so_far = 0;  // read from the progress bar's length: 0 for a test's first target
+    bool operator==(const SeenTarget&) const = default;
+};
+
+// The ringed key and the bar on the test screen now, read as a person reads them; nothing when
+// no key is ringed. Throws std::logic_error when more than one is, or a ring has no letter.
+std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer);
+
+// The code page 437 code drawn in one text cell in `colour` on black, if it reads as one.
+std::optional<std::uint8_t> codeInCell(const Framebuffer& framebuffer, int row, int col,
+                                       int colour);
+// True when every non-blank byte of `text` stands from (row, col) in `colour`.
+bool readsAt(const Framebuffer& framebuffer, int row, int col, std::string_view text, int colour);
+
+}  // namespace sormilot::support
