@@ -45,9 +45,10 @@ trap cleanup EXIT
 )
 
 # The end-to-end suite, one X server per test. Left out: the POSIX signals, which a program
-# under Wine cannot receive; the tests that start no program or the native one only (its
-# options, pictures and Linux package).
+# under Wine cannot receive; the lock held with flock, which the Windows lock does not see
+# (the Windows tests above hold it from a Windows process); the tests that start no program
+# or the native one only (its options, pictures and Linux package).
 cd "$native_dir"
 SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" \
     ctest --output-on-failure --no-tests=error -L e2e -LE install \
-        -E 'TerminationSignals|ScreenCapture|ProgramOptions|Screenshots'
+        -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'

@@ -28,9 +28,13 @@ void waitForHelpersOf(const std::filesystem::path& program) {
     if (!runsUnderWine(program)) {
         return;
     }
-    ProcessOptions wait;
-    wait.argv = {"wineserver", "-w"};
-    runToEnd(wait, std::chrono::seconds(30));
+    // The program has ended: its helpers are ended too rather than waited out, and the server
+    // with them.
+    for (const char* step : {"-k", "-w"}) {
+        ProcessOptions server;
+        server.argv = {"wineserver", step};
+        runToEnd(server, std::chrono::seconds(30));
+    }
 }
 
 }  // namespace sormilot::e2e

@@ -17,7 +17,8 @@ bool runsUnderWine(const std::filesystem::path& program);
 std::vector<std::string> commandFor(const std::filesystem::path& program);
 
 // Wine's helper processes outlive a program by seconds and stay tied to its X display; the
-// next program, on another display, must not meet them. Does nothing for a native program.
+// next program, on another display, must not meet them. Call it once the program has ended;
+// it does nothing for a native program.
 void waitForHelpersOf(const std::filesystem::path& program);
 
 }  // namespace sormilot::e2e
