@@ -22,7 +22,7 @@ test: packages-test
 	$(MAKE) windows-tests
 
 # The builds, their tests and the lint share one pool of $(JOBS) jobs.
-test-builds: unit-tests sanitize-tests clang-tests lint
+test-builds: unit-tests sanitize-tests clang-tests lint windows-checks
 
 packages-run:
 	scripts/install-packages.sh run
@@ -148,7 +148,7 @@ WINDOWS_DIR := $(BUILD_DIR)/windows
 WINDOWS_CMAKE = $(CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	-DSORMILOT_WINDOWS_PREFIX=$(abspath $(WINDOWS_DIR)/deps/prefix)
 
-.PHONY: windows packages-windows windows-deps windows-tests
+.PHONY: windows packages-windows windows-deps windows-checks windows-tests
 
 windows: packages-windows
 	$(MAKE) windows-deps
@@ -160,7 +160,11 @@ packages-windows:
 	scripts/install-packages.sh windows
 
 windows-deps:
-	scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(JOBS)
+	+scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(PARALLEL)
+
+# The cross build of the tests; inside `make test` it shares the pool of jobs.
+windows-checks:
+	+scripts/windows-checks.sh $(WINDOWS_DIR) $(PARALLEL)
 
 # Skipped, not passed, where the cross compiler or Wine cannot be had. The end-to-end part
 # drives the Windows program with the native build's harness.

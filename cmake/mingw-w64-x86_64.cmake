@@ -23,3 +23,6 @@ find_program(SORMILOT_WINE wine)
 if(SORMILOT_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${SORMILOT_WINE})
 endif()
+
+# The tests are listed when ctest runs them, under Wine, so that building needs no Wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

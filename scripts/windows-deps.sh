@@ -3,11 +3,13 @@
 # Debian's own source of the installed libsdl2-dev version (video and events only) and
 # GoogleTest from Debian's googletest sources. Installs them under DEPS_DIR/prefix; a second
 # run with the same versions does nothing.
-# Usage: scripts/windows-deps.sh DEPS_DIR JOBS
+# Usage: scripts/windows-deps.sh DEPS_DIR [BUILD_OPTIONS...], the options those of cmake --build
+# (-j 4, or none inside a make that shares its jobs).
 set -euo pipefail
 
 deps_dir=$(realpath -m "$1")
-jobs=${2:-4}
+shift
+build_options=("$@")
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 toolchain="$repo/cmake/mingw-w64-x86_64.cmake"
 prefix="$deps_dir/prefix"
@@ -43,7 +45,7 @@ cmake -S "$sdl_source" -B "$deps_dir/sdl2-build" -DCMAKE_TOOLCHAIN_FILE="$toolch
     tail -n 40 "$deps_dir/sdl2-configure.log" >&2
     exit 1
 }
-cmake --build "$deps_dir/sdl2-build" -j "$jobs" >"$deps_dir/sdl2-build.log" 2>&1 || {
+cmake --build "$deps_dir/sdl2-build" "${build_options[@]}" >"$deps_dir/sdl2-build.log" 2>&1 || {
     tail -n 40 "$deps_dir/sdl2-build.log" >&2
     exit 1
 }
@@ -56,7 +58,7 @@ cmake -S /usr/src/googletest -B "$deps_dir/gtest-build" -DCMAKE_TOOLCHAIN_FILE="
     tail -n 40 "$deps_dir/gtest-configure.log" >&2
     exit 1
 }
-cmake --build "$deps_dir/gtest-build" -j "$jobs" >"$deps_dir/gtest-build.log" 2>&1 || {
+cmake --build "$deps_dir/gtest-build" "${build_options[@]}" >"$deps_dir/gtest-build.log" 2>&1 || {
     tail -n 40 "$deps_dir/gtest-build.log" >&2
     exit 1
 }

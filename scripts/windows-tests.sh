@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows tests: the unit and flow tests cross-built and run under Wine by ctest, then the
-# end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers.
+# The Windows tests: the unit and whole-game tests cross-built and run under Wine by ctest, then
+# the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers.
 # Skipped, not passed, where the cross compiler or Wine is missing.
 # Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
 set -euo pipefail
@@ -16,11 +16,11 @@ for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver; do
         exit 0
     fi
 done
+# Already built inside `make test`; then this finds nothing to do.
+"$repo/scripts/windows-checks.sh" "$windows_dir" -j "$jobs"
 
-"$repo/scripts/windows-deps.sh" "$windows_dir/deps" "$jobs"
-
-# A prefix of its own, made anew: nothing of a developer's own Wine set-up takes part.
-# The overrides stop Wine asking for add-ons that cannot be downloaded.
+# A Wine set-up of its own, made anew: nothing of a developer's own takes part. The overrides
+# stop Wine asking for add-ons that cannot be downloaded.
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/sormilot-wine-XXXXXX")
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
@@ -33,12 +33,6 @@ trap cleanup EXIT
     unset DISPLAY WAYLAND_DISPLAY
     wineboot --init >/dev/null 2>&1
     wineserver -w
-
-    cmake -S "$repo" -B "$windows_dir/checks" -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_WERROR=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-        -DSORMILOT_WINDOWS_PREFIX="$windows_dir/deps/prefix"
-    # The tests are listed by running them under Wine.
-    cmake --build "$windows_dir/checks" -j "$jobs"
     cd "$windows_dir/checks"
     ctest --output-on-failure --no-tests=error -j "$jobs"
     wineserver -w
@@ -51,4 +45,4 @@ trap cleanup EXIT
 cd "$native_dir"
 SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" \
     ctest --output-on-failure --no-tests=error -L e2e -LE install \
-        -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
+    -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
