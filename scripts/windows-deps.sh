@@ -17,7 +17,8 @@ prefix="$deps_dir/prefix"
 sdl_version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 stamp="$prefix/versions"
-wanted="sdl2 $sdl_version, googletest $gtest_version, $(sha1sum "$toolchain" "$0" | sha1sum | cut -c1-12)"
+# Rebuilt when this script or the toolchain changes, whatever path they are called by.
+wanted="sdl2 $sdl_version, googletest $gtest_version, $(cat "$toolchain" "$0" | sha1sum | cut -c1-12)"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$wanted" ]]; then
     exit 0
 fi
