@@ -53,9 +53,10 @@ sanitize-tests:
 	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
 
-# The second compiler: Debian's clang builds everything and runs the unit and whole-game tests.
+# The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
+# building, and runs the unit and whole-game tests.
 clang-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSORMILOT_BENCH=ON
 	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
 	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
 
@@ -76,16 +77,21 @@ lint-format:
 	@clang-format --dry-run -Werror $(CXX_FILES)
 
 # The program's own code, one job per file so that files are checked side by side in the pool
-# of jobs; the tests are left to the compilers' warnings.
-# The Windows files are checked by the cross compiler, which has their headers.
-TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' -not -path 'src/platform/windows/*' | sort))
-.PHONY: $(TIDY_FILES)
+# of jobs; the tests are left to the compilers' warnings. A file this build does not compile (a
+# backend for another toolchain) is left to that toolchain's build.
+TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
+.PHONY: tidy-files $(TIDY_FILES)
 
-lint-tidy: $(TIDY_FILES)
+lint-tidy: configure-checks
+	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
 
-$(TIDY_FILES): tidy/%: configure-checks
-	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
-		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
+tidy-files: $(TIDY_FILES)
+
+$(TIDY_FILES): tidy/%:
+	@if grep -qF '"file": "$(abspath $*)"' $(BUILD_DIR)/checks/compile_commands.json; then \
+		bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
+			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
+	fi
 
 # A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local
@@ -140,7 +146,7 @@ web-tests: web checks
 		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
-		node --test --test-reporter=spec $$tests || exit 1; done
+		node --test --test-reporter=tap $$tests || exit 1; done
 
 # Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
 # stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.

@@ -33,6 +33,25 @@ async function readTargetRows(page) {
   return new Screen(pixels);
 }
 
+// Resolves at the next frame drawn on the canvas, or after `timeout_ms`; the page stays idle
+// meanwhile, so that the typist does not delay the keys it measures.
+async function nextFrame(page, timeout_ms) {
+  await page.evaluate((timeout) => new Promise((resolve) => {
+    const page = window.sormilotPage;
+    const drawn = page.frameDrawn;
+    const timer = setTimeout(finish, timeout);
+    function finish() {
+      clearTimeout(timer);
+      page.frameDrawn = drawn;
+      resolve();
+    }
+    page.frameDrawn = (time) => {
+      drawn(time);
+      finish();
+    };
+  }), timeout_ms);
+}
+
 // One typing test of 100 ringed keys, each answered as soon as it is seen.
 async function typeFastTest(page, keys) {
   let answered = null;
@@ -41,10 +60,12 @@ async function typeFastTest(page, keys) {
     const seen = (await readTargetRows(page)).target();
     if (seen && (!answered || seen.key !== answered.key || seen.correct !== answered.correct)) {
       answered = seen;
+      const drawn = nextFrame(page, 200);
       await keys.press('asdfjklö'[seen.key - 1]);
       ++struck;
+      await drawn;
     } else {
-      await sleep(2);
+      await nextFrame(page, 50);
     }
   }
   await waitForScreen(page, (s) => s.endMessageShown);
@@ -90,7 +111,7 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-const games = Number(process.argv[2] ?? 2);
+const games = Number(process.argv[2] ?? 3);
 const server = await serveSite();
 const browser = await launchChromium();
 const root = browser.process().pid;
@@ -122,6 +143,10 @@ try {
       window.benchHandled.push(performance.now());
     }, true);
   });
+  // The keys typed while a ring was shown, test by test.
+  const delays = [];
+  const own = [];
+  let count = 0;
   for (let game = 0; game < games; ++game) {
     await keys.type('2');
     await keys.press('Enter');
@@ -129,25 +154,27 @@ try {
     await keys.type('Mittari');
     await keys.press('Enter');
     await waitForScreen(page, (s) => s.instructionsShown);
-    await page.evaluate(() => { window.benchKeys = []; });
     await keys.press(' ');
+    await page.evaluate(() => {
+      window.benchKeys = [];
+      window.benchHandled = [];
+    });
     await typeFastTest(page, keys);
+    const measured = await page.evaluate(() => {
+      const frames = window.sormilotPage.frames;
+      const after = (t) => frames.find((f) => f >= t);
+      return {
+        delays: window.benchKeys.map((t) => after(t) - t),
+        own: window.benchHandled.map((t) => after(t) - t),
+      };
+    });
+    // The 100 ringed keys and the Enter that leaves the end message.
+    delays.push(...measured.delays.filter((d) => !Number.isNaN(d)));
+    own.push(...measured.own.filter((d) => !Number.isNaN(d)));
+    count += measured.delays.length;
   }
-  // The keys of the last test only: those typed while a ring was shown.
-  const {delays, count} = await page.evaluate(() => {
-    const frames = window.sormilotPage.frames;
-    const seen = [];
-    for (const t of window.benchKeys) {
-      const next = frames.find((f) => f >= t);
-      if (next !== undefined) seen.push(next - t);
-    }
-    return {delays: seen, count: window.benchKeys.length};
-  });
   delays.sort((a, b) => a - b);
-  // The part that is the page's own: from its key handler to the frame.
-  const own = (await page.evaluate(() => window.benchHandled.map(
-                   (t) => window.sormilotPage.frames.find((f) => f >= t) - t)))
-                  .filter((d) => !Number.isNaN(d)).sort((a, b) => a - b);
+  own.sort((a, b) => a - b);
 
   const sizes = ['sormilot.wasm', 'sormilot.js', 'page.js', 'index.html'].map((name) => {
     const bytes = fs.readFileSync(path.join(siteDir, name));

@@ -11,7 +11,9 @@ export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../buil
 const glyphFile =
   process.env.SORMILOT_GLYPHS ?? path.resolve('../../build/web/generated/font_glyphs.cpp');
 
+// SORMILOT_CHROMIUM names another browser binary.
 export function findChromium() {
+  if (process.env.SORMILOT_CHROMIUM) return process.env.SORMILOT_CHROMIUM;
   for (const dir of (process.env.PATH ?? '').split(':')) {
     const candidate = path.join(dir, 'chromium');
     if (dir && fs.existsSync(candidate)) return candidate;

@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
     var event = window.sormilotPage.events.shift();
     if (!event) return 0;
     stringToUTF8(event.text, buffer, size);
-    return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0);
+    return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) | (event.meta ? 32 : 0);
   },
 
   // The key handler resolves the wait at once; otherwise a timer ends it.

@@ -1,21 +1,13 @@
 #include "platform/web/web_backend.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/web/web_key_translation.h"
 #include "platform/web/web_page.h"
 
 namespace sormilot {
-
-namespace {
-
-// A key wakes the wait at once, so its length only sets how often an idle loop runs.
-constexpr int kLongestWait_ms = 10;
-// Reads alone for this long before the first rest.
-constexpr std::chrono::milliseconds kReadingBeforeRest{5};
-constexpr int kRest_ms = 1;
-
-}  // namespace
 
 void CanvasDisplay::showRegions(const Framebuffer& framebuffer,
                                 std::span<const PictureRegion> regions) {
@@ -41,27 +33,44 @@ void WebKeyboard::takePageEvents() {
             for (KeyText& text : keyTextsForTextInput(buffer)) {
                 keys_.push_back(std::move(text));
             }
-        } else if (auto text = keyTextForKeyDown(BrowserKeyDown{
-                       buffer, (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0})) {
+            continue;
+        }
+        const std::string_view names(buffer);
+        const std::size_t split = std::min(names.find('\n'), names.size());
+        const BrowserKeyDown key{names.substr(0, split),
+                                 names.substr(std::min(split + 1, names.size())),
+                                 (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
+                                 (event & kSormilotMeta) != 0};
+        if (auto text = keyTextForKeyDown(key)) {
             keys_.push_back(std::move(*text));
         }
     }
 }
 
-KeyText WebKeyboard::poll() {
-    ++polls_;
-    presenter_.presentChanges(PresentWhen::Now);
+std::optional<KeyText> WebKeyboard::takeKey() {
     takePageEvents();
     if (keys_.empty()) {
-        sormilot_wait(kLongestWait_ms);
-        takePageEvents();
-    }
-    if (keys_.empty()) {
-        return KeyText{};
+        return std::nullopt;
     }
     KeyText key = std::move(keys_.front());
     keys_.pop_front();
     return key;
+}
+
+KeyText WebKeyboard::poll() {
+    presenter_.presentChanges(PresentWhen::Now);
+    if (auto key = takeKey()) {
+        idle_.keyTaken(IdleWait::Clock::now());
+        return std::move(*key);
+    }
+    // The browser paces the canvas itself, so a frame never waits to be presented.
+    const IdleWait::Duration rest =
+        idle_.pollWait(IdleWait::Clock::now(), framebuffer_.version(), IdleWait::Duration{});
+    // Never a zero wait, which would spin.
+    const auto rest_ms =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(rest), std::chrono::milliseconds{1});
+    sormilot_wait(static_cast<int>(rest_ms.count()));
+    return takeKey().value_or(KeyText{});
 }
 
 float WebClock::read() {
@@ -71,17 +80,13 @@ float WebClock::read() {
 }
 
 void WebClock::restIfOnlyReading() {
-    const auto now = std::chrono::steady_clock::now();
-    if (keyboard_.polls() != polls_seen_ || framebuffer_.version() != version_seen_) {
-        polls_seen_ = keyboard_.polls();
-        version_seen_ = framebuffer_.version();
-        reading_since_ = now;
+    if (!idle_.restBeforeClockRead(IdleWait::Clock::now(), framebuffer_.version())) {
         return;
     }
-    if (now - reading_since_ < kReadingBeforeRest) {
-        return;
-    }
-    sormilot_wait(kRest_ms);
+    // Woken a little after the tick, so that the read is surely past it; a key wakes it sooner.
+    const auto until_tick = std::chrono::ceil<std::chrono::milliseconds>(
+        day_clock_.untilNextTick() + std::chrono::microseconds{100});
+    sormilot_wait(static_cast<int>(until_tick.count()));
 }
 
 }  // namespace sormilot

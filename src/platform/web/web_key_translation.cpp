@@ -61,9 +61,52 @@ std::optional<char> asciiLetter(std::string_view key) {
     return std::nullopt;
 }
 
+// The PC keyboard's scan codes of the keys that type text, which it reports with Alt; the
+// browser names each key by where it lies on a US keyboard.
+std::optional<std::uint8_t> pcScanCode(std::string_view code) {
+    static constexpr std::uint8_t kLetters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+        return kLetters[code[3] - 'A'];
+    }
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+        return static_cast<std::uint8_t>(code[5] == '0' ? 11 : 2 + (code[5] - '1'));
+    }
+    static constexpr std::array<std::pair<std::string_view, std::uint8_t>, 14> kOthers = {{
+        {"Minus", 12},
+        {"Equal", 13},
+        {"BracketLeft", 26},
+        {"BracketRight", 27},
+        {"Semicolon", 39},
+        {"Quote", 40},
+        {"Backquote", 41},  // the Finnish layout's section sign
+        {"Backslash", 43},
+        {"IntlHash", 43},
+        {"Comma", 51},
+        {"Period", 52},
+        {"Slash", 53},
+        {"Space", 57},
+        {"IntlBackslash", 86},  // the key of < and >
+    }};
+    for (const auto& [name, scan_code] : kOthers) {
+        if (code == name) {
+            return scan_code;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyText> keyTextForKeyDown(const BrowserKeyDown& key) {
+    if (key.meta) {
+        return std::nullopt;
+    }
+    if (key.alt && !key.ctrl) {
+        if (const auto scan_code = pcScanCode(key.code)) {
+            return keys::extended(*scan_code);
+        }
+    }
     if (key.key == "Enter") {
         return keys::plain(keys::kEnter);
     }

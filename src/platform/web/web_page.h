@@ -12,8 +12,9 @@ void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int
 enum SormilotEvent { kSormilotNoEvent = 0, kSormilotKeyDown = 1, kSormilotText = 2 };
 inline constexpr int kSormilotCtrl = 8;
 inline constexpr int kSormilotAlt = 16;
+inline constexpr int kSormilotMeta = 32;
 // Takes the oldest queued event: its kind with the modifier bits, and in `buffer` the key's
-// name or the text typed, as NUL-terminated UTF-8.
+// `key` and `code` with a line feed between them, or the text typed, as NUL-terminated UTF-8.
 int sormilot_next_event(char* buffer, int size);
 
 // Yields to the page until an event is queued or `milliseconds` have passed.

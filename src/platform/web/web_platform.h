@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_presenter.h"
+#include "platform/idle_wait.h"
 #include "platform/os_services.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -37,8 +38,9 @@ class WebPlatform final : public Backend {
     Screen screen_;
     CanvasDisplay display_;
     FramePresenter presenter_{display_, screen_.framebuffer()};
-    WebKeyboard keyboard_{presenter_};
-    WebClock clock_{presenter_, keyboard_, screen_.framebuffer(), *os_.time_of_day};
+    IdleWait idle_;
+    WebKeyboard keyboard_{presenter_, screen_.framebuffer(), idle_};
+    WebClock clock_{presenter_, screen_.framebuffer(), idle_, *os_.time_of_day};
     WebWaiter waiter_{presenter_};
     SeededRandom random_;
 };

@@ -43,26 +43,33 @@
   }
 
   document.addEventListener('keydown', function(event) {
+    if (page.over) return;  // the end page's button takes Enter
     if (event.isComposing || event.key === 'Process' || event.key === 'Dead') return;
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullscreen();  // inside the key handler: the browser allows it only for a gesture
       return;
     }
-    var ctrlLetter = event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key);
+    if (event.metaKey) return;  // the desktop's keys
+    var character = [...event.key].length === 1;
+    // The left Alt; AltGr types characters of its own.
+    var alt = event.altKey && !event.getModifierState('AltGraph');
     // A plain character is taken at its keydown, a millisecond before the text field would
     // give it; a dead key and whatever it composes still come through the field.
-    if ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    if (character && !event.ctrlKey && !event.altKey) {
       event.preventDefault();
       queue({kind: 2, text: event.key});
       return;
     }
-    if (!gameKeys.has(event.key) && !ctrlLetter) return;
-    if (!browserKeys.has(event.key) &&
+    var ctrlLetter = event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key);
+    var altCharacter = alt && !event.ctrlKey && character;
+    if (!gameKeys.has(event.key) && !ctrlLetter && !altCharacter) return;
+    // Alt with a key is the browser's too (its menus, back and forward), as are these.
+    if (!browserKeys.has(event.key) && !alt &&
         !(ctrlLetter && browserCtrlLetters.has(event.key.toLowerCase()))) {
       event.preventDefault();
     }
-    queue({kind: 1, text: event.key, ctrl: event.ctrlKey, alt: event.altKey});
+    queue({kind: 1, text: event.key + '\n' + event.code, ctrl: event.ctrlKey, alt: alt});
   }, true);
 
   // Printable characters come as text, so that a dead key and the next one give one letter.
@@ -213,6 +220,7 @@
   });
 
   page.ended = function() {
+    page.over = true;
     canvas.hidden = true;
     document.getElementById('tools').hidden = true;
     document.getElementById('ended').hidden = false;
@@ -232,6 +240,9 @@
       } else {
         console.error(line);
       }
+    },
+    onAbort: function(what) {
+      page.reportProblem('sormilot: the game stopped: ' + what);
     },
     onRuntimeInitialized: function() {
       FS.mkdir(kDirectory);
