@@ -19,9 +19,10 @@ test: packages-test
 	$(MAKE) -j $(JOBS) PARALLEL= test-builds
 	$(MAKE) e2e-tests
 	$(MAKE) web-tests
+	$(MAKE) windows-tests
 
 # The builds, their tests and the lint share one pool of $(JOBS) jobs.
-test-builds: unit-tests sanitize-tests clang-tests lint
+test-builds: unit-tests sanitize-tests clang-tests lint windows-checks
 
 packages-run:
 	scripts/install-packages.sh run
@@ -146,3 +147,32 @@ web-tests: web checks
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
 		node --test --test-reporter=tap $$tests || exit 1; done
+
+# Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
+# stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.
+WINDOWS_DIR := $(BUILD_DIR)/windows
+WINDOWS_CMAKE = $(CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DSORMILOT_WINDOWS_PREFIX=$(abspath $(WINDOWS_DIR)/deps/prefix)
+
+.PHONY: windows packages-windows windows-deps windows-checks windows-tests
+
+windows: packages-windows
+	$(MAKE) windows-deps
+	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
+	$(CMAKE) --build $(WINDOWS_DIR)/release --target sormilot -j $(JOBS)
+	scripts/windows-package.sh $(WINDOWS_DIR)/release/sormilot.exe $(WINDOWS_DIR)/sormilot-windows.zip
+
+packages-windows:
+	scripts/install-packages.sh windows
+
+windows-deps:
+	+scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(PARALLEL)
+
+# The cross build of the tests; inside `make test` it shares the pool of jobs.
+windows-checks:
+	+scripts/windows-checks.sh $(WINDOWS_DIR) $(PARALLEL)
+
+# Skipped, not passed, where the cross compiler or Wine cannot be had. The end-to-end part
+# drives the Windows program with the native build's harness.
+windows-tests: checks
+	scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(JOBS)

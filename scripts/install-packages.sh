@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|web|bench|deb|peers
+# Usage: scripts/install-packages.sh run|test|web|windows|bench|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
@@ -12,6 +12,8 @@ test_packages+=(clang clang-tidy clang-format libxtst-dev)
 test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
+# The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
 
 # The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
 web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
@@ -21,14 +23,16 @@ command -v npm >/dev/null || web_test_packages+=(npm)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        "${windows_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
     deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
+    windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
     peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
     *)
-        echo "usage: $0 run|test|web|bench|deb|peers" >&2
+        echo "usage: $0 run|test|web|windows|bench|deb|peers" >&2
         exit 2
         ;;
 esac
@@ -41,7 +45,13 @@ for package in "${wanted[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
+# The Windows build fetches SDL2's source with apt-get source, which needs deb-src entries.
+need_sources=false
+if [[ "$1" == test || "$1" == windows ]] && [[ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]]; then
+    need_sources=true
+fi
+
+if ((${#missing[@]} == 0)) && [[ "$need_sources" == false ]]; then
     exit 0
 fi
 
@@ -55,8 +65,22 @@ else
     exit 1
 fi
 
-echo "Installing missing Debian packages: ${missing[*]}"
+if [[ "$need_sources" == true ]]; then
+    echo "Adding deb-src entries for the Debian archive in use"
+    # The same archives as the binary packages, in either format apt may be set up with.
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.list >/dev/null
+    fi
+fi
+
 # No terminal is needed: CI runs this with no standard input.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-# Another apt may hold the lock for a while.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" </dev/null
+if ((${#missing[@]} > 0)); then
+    echo "Installing missing Debian packages: ${missing[*]}"
+    # Another apt may hold the lock for a while.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" </dev/null
+fi

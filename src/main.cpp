@@ -9,6 +9,8 @@
 #include "flow/game_flow.h"
 #include "game/game_state.h"
 #include "platform/backend.h"
+#include "platform/os_services.h"
+#include "platform/process_setup.h"
 #include "platform/quit.h"
 
 namespace {
@@ -42,12 +44,13 @@ int main(int argc, char** argv) {
         return *status;
     }
     try {
+        const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
         const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
         sormilot::Platform platform = backend->platform();
         sormilot::GameState state;
         sormilot::RunGame(platform, state);
     } catch (const sormilot::DisplayError& error) {
-        std::fprintf(stderr, "sormilot: %s\n", error.what());
+        sormilot::reportStartupFailure(error.what());
         return 1;
     } catch (const sormilot::QuitRequested&) {
         return 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/directory_locks.h"
 #include "platform/file_system.h"
+#include "platform/problem_report.h"
 #include "platform/stop_signals.h"
 #include "platform/time_of_day.h"
 
@@ -22,5 +24,12 @@ OsServices makeOsServices();
 
 // Catches the stop signals from now until the object is destroyed.
 std::unique_ptr<StopSignals> catchStopSignals();
+
+// Where a backend without a place of its own for them sends the problem reports: the
+// standard error stream, or a log file where a program has none.
+std::unique_ptr<ProblemReport> makeProblemReport();
+
+// Says why the program could not start, where the user will see it; it ends right after.
+void reportStartupFailure(const std::string& line);
 
 }  // namespace sormilot

@@ -14,10 +14,9 @@ constexpr auto kPollInterval = 10ms;
 }  // namespace
 
 GameWindow::GameWindow(XSession& session, const Options& options)
-    : session_(session), read_whole_screen_(options.read_whole_screen) {
+    : session_(session), binary_(options.binary), read_whole_screen_(options.read_whole_screen) {
     ProcessOptions start;
-    // Absolute, as the program starts in its own working directory.
-    start.argv = {std::filesystem::absolute(options.binary).string()};
+    start.argv = commandFor(binary_);
     start.argv.insert(start.argv.end(), options.arguments.begin(), options.arguments.end());
     start.working_directory = directory_.path();
     start.environment = session.environment();
@@ -51,6 +50,7 @@ GameWindow::GameWindow(XSession& session, const Options& options)
 
 GameWindow::~GameWindow() {
     process_->stop();
+    waitForHelpersOf(binary_);
 }
 
 std::string GameWindow::errorOutput() const {

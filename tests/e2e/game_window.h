@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "program_under_test.h"
 #include "screen_capture.h"
 #include "x_session.h"
 
@@ -25,7 +26,7 @@ inline constexpr std::chrono::milliseconds kScreenTimeout{5000};
 class GameWindow {
   public:
     struct Options {
-        std::filesystem::path binary = SORMILOT_BINARY;
+        std::filesystem::path binary = programUnderTest();
         std::chrono::milliseconds window_timeout{10000};
         std::vector<std::string> arguments;
         // Read the picture from the whole screen instead of the window, so that a window that
@@ -80,6 +81,7 @@ class GameWindow {
 
   private:
     XSession& session_;
+    std::filesystem::path binary_;
     TemporaryDirectory directory_{"sormilot-e2e-cwd-"};
     TemporaryDirectory logs_{"sormilot-e2e-log-"};
     std::unique_ptr<ChildProcess> process_;

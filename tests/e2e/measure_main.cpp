@@ -2,6 +2,7 @@
 // waits at the intro, and the delay from a key sent until the screen shows it.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include "game_window.h"
+#include "keyboard_probe.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,8 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +57,50 @@ double delayUntilCellChanges(XSession& session, GameWindow& game, int row, int c
     return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
 }
 
+// Wine's server does part of a Windows program's work: the one serving this Wine prefix.
+std::optional<pid_t> wineServerOfThisPrefix() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) {
+        return std::nullopt;
+    }
+    const std::string wanted = std::string("WINEPREFIX=") + prefix;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        try {
+            const std::string command = readWholeFile(entry.path() / "comm");
+            if (command != "wineserver\n" && command != "wineserver64\n") {
+                continue;
+            }
+            const std::string environment = readWholeFile(entry.path() / "environ");
+            if (environment.find(wanted + '\0') != std::string::npos) {
+                return static_cast<pid_t>(std::stol(name));
+            }
+        } catch (const std::exception&) {
+            // The process has gone, or is another user's.
+        }
+    }
+    return std::nullopt;
+}
+
+// Processor time of the program over 10 s, and of Wine's server beside it.
+void reportWait(const char* what, GameWindow& game) {
+    const auto server = wineServerOfThisPrefix();
+    const double start_s = cpuSeconds(game.process().pid());
+    const double server_start_s = server ? cpuSeconds(*server) : 0;
+    std::this_thread::sleep_for(10s);
+    const double used_s = cpuSeconds(game.process().pid()) - start_s;
+    std::printf("processor use %s over 10 s: %.3f s, %.2f %% of one core", what, used_s,
+                used_s * 10);
+    if (server) {
+        const double server_s = cpuSeconds(*server) - server_start_s;
+        std::printf("; wineserver %.3f s, %.2f %%", server_s, server_s * 10);
+    }
+    std::printf("\n");
+}
+
 void report(const char* what, std::vector<double> delays_ms) {
     std::sort(delays_ms.begin(), delays_ms.end());
     std::printf("%s over %zu keys: median %.2f ms, max %.2f ms\n", what, delays_ms.size(),
@@ -71,11 +119,7 @@ int measure(const GameWindow::Options& options) {
         std::fprintf(stderr, "the intro did not appear\n");
         return 1;
     }
-    const double start_s = cpuSeconds(game.process().pid());
-    std::this_thread::sleep_for(10s);
-    const double used_s = cpuSeconds(game.process().pid()) - start_s;
-    std::printf("processor use at the intro over 10 s: %.3f s, %.2f %% of one core\n", used_s,
-                used_s * 10);
+    reportWait("at the intro", game);
 
     game.key("Return");
     if (!game.waitForText(4, 5, "_", 12)) {
@@ -110,6 +154,21 @@ int measure(const GameWindow::Options& options) {
     }
     report("key sent through XTest until shown", by_xtest_ms);
     report("xdotool started until the key is shown", by_xdotool_ms);
+
+    // The name is empty again: on through the instructions to the first ringed key.
+    game.key("Return");
+    if (!game.waitForText(28, 19, "Onnea testiin!!!", 10)) {
+        std::fprintf(stderr, "the instructions did not appear\n");
+        return 1;
+    }
+    game.key("space");
+    if (!game.waitUntil("a ringed key", [](const Screenshot& screen) {
+            return ringedHomeKey(screen.pixels()).has_value();
+        })) {
+        std::fprintf(stderr, "no key was ringed\n");
+        return 1;
+    }
+    reportWait("while a ringed key waits", game);
     return 0;
 }
 

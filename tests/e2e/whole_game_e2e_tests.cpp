@@ -27,7 +27,7 @@ std::string emptyPairs(int count) {
     return bytes;
 }
 
-// Intro, name and instructions; `erase` letters of the previous name go first.
+// Intro, name (in code page 437) and instructions; `erase` letters of the previous name go first.
 void startGame(GameWindow& game, std::string_view name, int erase) {
     // The prompt keeps whatever colour the screen before it left.
     ASSERT_TRUE(game.waitUntil("the name prompt", [](const Screenshot& screen) {
@@ -36,7 +36,7 @@ void startGame(GameWindow& game, std::string_view name, int erase) {
     for (int i = 0; i < erase; ++i) {
         game.key("BackSpace");
     }
-    game.type(name);
+    game.type(utf8(name));
     ASSERT_TRUE(game.waitUntil("the name typed", [name](const Screenshot& screen) {
         return screen.reads(4, 5, name, kYellow) &&
                screen.reads(4, 5 + static_cast<int>(name.size()), "_", kLightRed);
@@ -146,15 +146,18 @@ TEST_F(WholeGame, TwoGamesWithTheDetailsAndANewGameKeepTheTopTenFile) {
 
     game.key("Down Return");
     ASSERT_TRUE(game.waitForText(4, 5, "Matti", kYellow));
-    startGame(game, "Liisa", 5);
+    // Letters beyond ASCII, typed on the Finnish layout, go into the file as code page 437.
+    const std::string second_name("Väinö Öhman"_cp437);
+    startGame(game, second_name, 5);
     ASSERT_NO_FATAL_FAILURE(playCompleteTest(game));
 
     const Results second = waitForMenu(game, 2);
-    const std::string liisa = second.final_points + "\r\nLiisa\r\n";
-    const std::string matti = first.final_points + "\r\nMatti\r\n";
-    const bool liisa_first = std::stof(second.final_points) > std::stof(first.final_points);
-    EXPECT_EQ(game.fileContents(kTopTenFile),
-              (liisa_first ? liisa + matti : matti + liisa) + emptyPairs(8));
+    const std::string second_entry = second.final_points + "\r\n" + second_name + "\r\n";
+    const std::string first_entry = first.final_points + "\r\nMatti\r\n";
+    const bool second_first = std::stof(second.final_points) > std::stof(first.final_points);
+    EXPECT_EQ(
+        game.fileContents(kTopTenFile),
+        (second_first ? second_entry + first_entry : first_entry + second_entry) + emptyPairs(8));
     const std::string second_file = game.fileContents(kTopTenFile);
 
     game.key("3 Return");

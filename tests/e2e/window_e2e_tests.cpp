@@ -66,13 +66,14 @@ TEST_F(RealWindow, WaitingAtTheIntroCostsLittleProcessorTime) {
 TEST(NoDisplay, ProgramSaysSoAndFailsInsteadOfRunningUnseen) {
     TemporaryDirectory directory("sormilot-e2e-cwd-");
     ProcessOptions options;
-    options.argv = {SORMILOT_BINARY};
+    options.argv = commandFor(programUnderTest());
     options.working_directory = directory.path();
     options.environment = {{"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt},
                            {"SDL_VIDEODRIVER", std::nullopt}};
     options.stderr_path = directory.path() / "stderr";
     const ExitStatus status = runToEnd(options, 10s);
+    waitForHelpersOf(programUnderTest());
     EXPECT_EQ(status.kind, ExitStatus::Kind::Exited) << status.describe();
     EXPECT_NE(status.code, 0);
     // Libraries may add lines of their own; the program's own reason must be there.

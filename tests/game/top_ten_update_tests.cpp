@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -164,6 +166,8 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
               " 20000 \r\nLiisa\r\n 17600 \r\nMatti\r\n 15000 \r\nMatti\r\n" + emptyPairs(7));
 }
 
+// Windows has no /proc and no file size limit; tests/windows/ covers its own failing saves.
+#ifndef _WIN32
 // Each pass that cannot save says so in exactly one line.
 void expectOneProblem(HeadlessPlatform& headless) {
     EXPECT_EQ(headless.problems().lines().size(), 1u)
@@ -234,6 +238,7 @@ TEST_F(TopTenUpdate, AFullDiskKeepsTheWholeOldFileAndNoTemporary) {
     EXPECT_EQ(state.TopTen[1].name, "Sixteen letters1");
     EXPECT_EQ(state.TopTen[9].name, "Sixteen letters9");
 }
+#endif
 
 TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
     dir_.writeFile(std::string(kTopTenFileName) + ".tmp-4242-0", " 99999 \r\nHalf");

@@ -1,21 +1,26 @@
 #include "support/temp_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace sormilot {
 
+// A name nobody holds yet, found by trying; creating a directory is atomic on every system.
 TempDirectory::TempDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sormilot-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("sormilot-test-" + std::to_string(random() % 1'000'000'000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot create a temporary directory");
 }
 
 TempDirectory::~TempDirectory() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_file_system.h"
+#include "platform/os_services.h"
 #include "support/temp_directory.h"
 
 namespace sormilot {
@@ -122,7 +122,8 @@ class LoadTopTen : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadTopTen, TakesOverWhatTheFileHolds) {
     TempDirectory dir;
-    PosixFileSystem files;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     if (GetParam().file) {
         dir.writeFile(kTopTenFileName, *GetParam().file);
     }
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
     TempDirectory dir;
-    PosixFileSystem files;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     dir.writeFile(kTopTenFileName,
                   "an older and much longer file than the new one\r\n"s + std::string(200, 'x'));
     saveTopTen(files, dir.file(kTopTenFileName),
@@ -191,7 +193,8 @@ TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
 
 TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
     TempDirectory dir;
-    PosixFileSystem files;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
     std::string expected;
     for (int place = 1; place <= 10; ++place) {
@@ -203,7 +206,8 @@ TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
 
 TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
     TempDirectory dir;
-    PosixFileSystem files;
+    const OsServices os = makeOsServices();
+    FileSystem& files = *os.files;
     const TopTenList saved = listOf({{9999999, "Seven digits"}, {17600, "Matti"}, {1, "x\"y"}});
     saveTopTen(files, dir.file(kTopTenFileName), saved);
     TopTenList loaded = memoryList();

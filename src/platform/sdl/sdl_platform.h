@@ -15,7 +15,6 @@
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_waiter.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/stderr_problem_report.h"
 
 namespace sormilot {
 
@@ -28,8 +27,8 @@ class SdlPlatform final : public Backend {
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     Platform platform() override {
-        return Platform{screen_,    keyboard_,  clock_,  random_,  ".",
-                        *os_.files, *os_.locks, waiter_, problems_};
+        return Platform{screen_,    keyboard_,  clock_,  random_,   ".",
+                        *os_.files, *os_.locks, waiter_, *problems_};
     }
 
     const FramePresenter& presenter() const { return presenter_; }
@@ -37,7 +36,7 @@ class SdlPlatform final : public Backend {
   private:
     std::unique_ptr<StopSignals> stop_signals_ = catchStopSignals();
     OsServices os_ = makeOsServices();
-    StderrProblemReport problems_;
+    std::unique_ptr<ProblemReport> problems_ = makeProblemReport();
     SdlVideo video_;
     SdlWindow window_;
     Screen screen_;

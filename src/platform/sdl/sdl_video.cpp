@@ -44,6 +44,8 @@ SdlVideo::SdlVideo() {
     // The window surface is written directly; SDL's accelerated path for it would go through
     // OpenGL, which on a software rasteriser costs far more than the copy it saves.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Windows: the whole-number scaling stays sharp only where the desktop's pixels are ours.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayError(std::string("no display could be opened: ") + SDL_GetError());
     }

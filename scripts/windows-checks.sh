@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program and its unit and whole-game tests, with warnings as errors.
+# Needs no Wine: the tests are listed when ctest runs them. Skipped where the cross compiler is
+# missing.
+# Usage: scripts/windows-checks.sh WINDOWS_DIR [BUILD_OPTIONS...], the options those of
+# cmake --build (-j 4, or none inside a make that shares its jobs).
+set -euo pipefail
+
+windows_dir=$(realpath -m "$1")
+shift
+repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+    echo "SKIPPED: the Windows build: the MinGW-w64 cross compiler is not installed"
+    exit 0
+fi
+"$repo/scripts/windows-deps.sh" "$windows_dir/deps" "$@"
+cmake -S "$repo" -B "$windows_dir/checks" -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DSORMILOT_WINDOWS_PREFIX="$windows_dir/deps/prefix" >/dev/null
+cmake --build "$windows_dir/checks" "$@"

@@ -1,0 +1,16 @@
+#include <cstdio>
+
+#include "platform/os_services.h"
+#include "platform/stderr_problem_report.h"
+
+namespace sormilot {
+
+std::unique_ptr<ProblemReport> makeProblemReport() {
+    return std::make_unique<StderrProblemReport>();
+}
+
+void reportStartupFailure(const std::string& line) {
+    std::fprintf(stderr, "sormilot: %s\n", line.c_str());
+}
+
+}  // namespace sormilot

@@ -1,0 +1,166 @@
+// What Windows does differently with files: sharing, killed processes, wide names, no console.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "game/game_state.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/windows/windows_file_system.h"
+#include "results/top_ten_store.h"
+#include "support/temp_directory.h"
+#include "windows/windows_child.h"
+
+namespace sormilot {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Opens a file as a program that shares it for reading only (a scanner, an indexer) and
+// closes it after `hold`.
+class ForeignReader {
+  public:
+    ForeignReader(const std::filesystem::path& path, std::chrono::milliseconds hold)
+        : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr)),
+          closer_([this, hold] {
+              std::this_thread::sleep_for(hold);
+              CloseHandle(handle_);
+          }) {}
+    ~ForeignReader() { closer_.join(); }
+
+    bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+    std::thread closer_;
+};
+
+void replaceWith(const std::filesystem::path& target, const std::string& line) {
+    WindowsFileSystem().replace(target, line + "\r\n", std::nullopt);
+}
+
+std::ptrdiff_t filesIn(const std::filesystem::path& directory) {
+    return std::distance(std::filesystem::directory_iterator(directory),
+                         std::filesystem::directory_iterator());
+}
+
+TEST(WindowsReplace, ATargetHeldOpenForAMomentIsReplacedOnceItIsFree) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old\r\n");
+    {
+        ForeignReader reader(target, 150ms);
+        ASSERT_TRUE(reader.opened());
+        replaceWith(target, "new");
+    }
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new\r\n");
+}
+
+TEST(WindowsReplace, ATargetHeldOpenThroughoutStaysWholeAndTheTemporaryGoes) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old\r\n");
+    {
+        ForeignReader reader(target, 1500ms);
+        ASSERT_TRUE(reader.opened());
+        EXPECT_THROW(replaceWith(target, "new"), FileError);
+    }
+    EXPECT_EQ(dir.readFile("sormilot.top"), "old\r\n");
+    EXPECT_EQ(filesIn(dir.path()), 1);
+}
+
+TEST(WindowsReplace, ABackupKeepsTheOldBytesAndNoTemporaryStays) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old\r\n");
+    WindowsFileSystem().replace(target, "new\r\n", dir.file("sormilot.top.bak"));
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new\r\n");
+    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old\r\n");
+    EXPECT_EQ(filesIn(dir.path()), 2);
+}
+
+// Characters of no ANSI code page: every file service must use the wide names.
+TEST(WindowsFiles, AFolderOfAnyNameTakesTheWholeUpdate) {
+    TempDirectory dir;
+    const std::filesystem::path folder = dir.path() / L"P\u00f6yt\u00e4 \u0416 \u263a";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    HeadlessPlatform headless(folder);
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    UpdateTopTen(platform, state);
+    state.PlayerName = "Liisa";
+    state.FinalPoints = 20000;
+    UpdateTopTen(platform, state);
+
+    WindowsFileSystem files;
+    TopTenList loaded;
+    loadTopTen(files, folder / "sormilot.top", loaded);
+    EXPECT_EQ(loaded[0].name, "Liisa");
+    EXPECT_EQ(loaded[1].name, "Matti");
+    EXPECT_EQ(loaded[2].name, "");
+}
+
+int otherFilesIn(const std::filesystem::path& directory) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        count += entry.path().filename() != kTopTenFileName;
+    }
+    return count;
+}
+
+// Each run starts a saver, lets it save for a random moment and kills it: the list is whole,
+// old or new, the killed process's lock passes on, and its temporary is swept by the next save.
+TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
+    constexpr int kKills = 25;
+    TempDirectory dir;
+    TempDirectory markers;
+    WindowsFileSystem files;
+    saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> delay_us(0, 20000);
+    float top_score = 0;
+    int kills_inside_a_save = 0;
+    for (int run = 0; run < kKills; ++run) {
+        const auto saving = markers.file("saving-" + std::to_string(run));
+        WindowsChild saver({L"save", dir.path().wstring(), saving.wstring(),
+                            std::to_wstring(static_cast<int>(top_score) + 1)});
+        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(waitForFile(saving, 20s)) << "run " << run;
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        saver.kill();
+        kills_inside_a_save += otherFilesIn(dir.path()) > 0;
+
+        TopTenList loaded;
+        loaded.fill(TopTenEntry{-1, "not read"});
+        loadTopTen(files, dir.file(kTopTenFileName), loaded);
+        ASSERT_EQ(dir.readFile(kTopTenFileName), topTenFileBytes(loaded)) << "after kill " << run;
+        ASSERT_GT(loaded[0].score, top_score) << "after kill " << run;
+        for (std::size_t place = 1; place < loaded.size() && loaded[place].name == "K"; ++place) {
+            ASSERT_EQ(loaded[place].score, loaded[place - 1].score - 1) << "after kill " << run;
+        }
+        top_score = loaded[0].score;
+    }
+    std::cout << "[ figures  ] " << kKills << " kills, " << kills_inside_a_save
+              << " of them inside a save, " << top_score << " saves completed\n";
+    EXPECT_LE(otherFilesIn(dir.path()), 1);
+}
+
+// Started from the desktop, a GUI program has no stderr: its report waits in the folder.
+TEST(WindowsProblemReport, WithoutStderrTheLineGoesToTheLogInTheWorkingDirectory) {
+    TempDirectory dir;
+    for (int run = 0; run < 2; ++run) {
+        WindowsChild reporter({L"report", dir.path().wstring()}, false);
+        ASSERT_TRUE(reporter.started());
+        ASSERT_EQ(reporter.waitFor(20s), 0u);
+    }
+    EXPECT_EQ(dir.readFile("sormilot.log"),
+              "sormilot: the top-ten file was not saved\r\n"
+              "sormilot: the top-ten file was not saved\r\n");
+}
+
+}  // namespace
+}  // namespace sormilot

@@ -1,0 +1,128 @@
+// The directory lock on Windows: a named mutex, held against other threads and processes.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cwctype>
+#include <memory>
+#include <thread>
+
+#include "game/game_state.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/windows/windows_directory_locks.h"
+#include "results/top_ten_store.h"
+#include "support/temp_directory.h"
+#include "windows/windows_child.h"
+
+namespace sormilot {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits for the lock on another thread, which also lets it go, as a mutex must be.
+class LockOnThread {
+  public:
+    explicit LockOnThread(std::filesystem::path directory)
+        : thread_([this, directory] {
+              WindowsDirectoryLocks locks;
+              std::unique_ptr<HeldLock> held;
+              while (!held && !release_) {
+                  held = locks.tryLock(directory);
+                  std::this_thread::sleep_for(1ms);
+              }
+              taken_ = held != nullptr;
+              while (!release_) {
+                  std::this_thread::sleep_for(1ms);
+              }
+          }) {}
+    ~LockOnThread() {
+        release_ = true;
+        thread_.join();
+    }
+    LockOnThread(const LockOnThread&) = delete;
+    LockOnThread& operator=(const LockOnThread&) = delete;
+
+    bool takenWithin(std::chrono::milliseconds timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!taken_ && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return taken_;
+    }
+
+  private:
+    std::atomic<bool> taken_{false};
+    std::atomic<bool> release_{false};
+    std::thread thread_;
+};
+
+// Windows compares names without case and ignores a trailing separator: the same folder.
+std::filesystem::path otherSpelling(const std::filesystem::path& directory) {
+    std::wstring text = directory.wstring();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t unit) { return static_cast<wchar_t>(std::towupper(unit)); });
+    return text + L"\\";
+}
+
+TEST(WindowsDirectoryLocks, AnotherThreadWaitsUntilTheHolderLetsGoWhateverTheSpelling) {
+    TempDirectory dir;
+    WindowsDirectoryLocks locks;
+    std::unique_ptr<HeldLock> held = locks.tryLock(dir.path());
+    ASSERT_NE(held, nullptr);
+    LockOnThread other(otherSpelling(dir.path()));
+    EXPECT_FALSE(other.takenWithin(200ms));
+    held.reset();
+    EXPECT_TRUE(other.takenWithin(5s));
+}
+
+// A process that holds the directory's lock until the test kills it.
+class HolderProcess {
+  public:
+    explicit HolderProcess(const std::filesystem::path& directory)
+        : process_({L"hold", directory.wstring(), marker_.file("held").wstring()}) {}
+
+    bool holds() { return process_.started() && waitForFile(marker_.file("held"), 20s); }
+    void kill() { process_.kill(); }
+
+  private:
+    TempDirectory marker_;
+    WindowsChild process_;
+};
+
+TEST(WindowsDirectoryLocks, AnotherProcessHoldsItUntilItIsKilledAndLeavesNoFile) {
+    TempDirectory dir;
+    HolderProcess holder(dir.path());
+    ASSERT_TRUE(holder.holds());
+    WindowsDirectoryLocks locks;
+    EXPECT_EQ(locks.tryLock(dir.path()), nullptr);
+    // A killed holder abandons the mutex, which passes on at once.
+    holder.kill();
+    EXPECT_NE(locks.tryLock(dir.path()), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) {
+    TempDirectory dir;
+    HolderProcess holder(dir.path());
+    ASSERT_TRUE(holder.holds());
+    HeadlessPlatform headless(dir.path());
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    const double start_s = headless.clock().time();
+    UpdateTopTen(platform, state);
+    const double waited_s = headless.clock().time() - start_s;
+    EXPECT_GE(waited_s, kLockWait_s);
+    EXPECT_LT(waited_s, kLockWait_s + 0.5);
+    ASSERT_EQ(headless.problems().lines().size(), 1u);
+    EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
+        << headless.problems().lines()[0];
+    EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
+}
+
+}  // namespace
+}  // namespace sormilot
