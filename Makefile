@@ -18,6 +18,7 @@ run: packages-run
 test: packages-test
 	$(MAKE) -j $(JOBS) PARALLEL= test-builds
 	$(MAKE) e2e-tests
+	$(MAKE) web-tests
 
 # The builds, their tests and the lint share one pool of $(JOBS) jobs.
 test-builds: unit-tests sanitize-tests clang-tests lint
@@ -51,9 +52,10 @@ sanitize-tests:
 	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
 
-# The second compiler: Debian's clang builds everything and runs the unit and whole-game tests.
+# The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
+# building, and runs the unit and whole-game tests.
 clang-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSORMILOT_BENCH=ON
 	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
 	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
 
@@ -74,15 +76,21 @@ lint-format:
 	@clang-format --dry-run -Werror $(CXX_FILES)
 
 # The program's own code, one job per file so that files are checked side by side in the pool
-# of jobs; the tests are left to the compilers' warnings.
+# of jobs; the tests are left to the compilers' warnings. A file this build does not compile (a
+# backend for another toolchain) is left to that toolchain's build.
 TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
-.PHONY: $(TIDY_FILES)
+.PHONY: tidy-files $(TIDY_FILES)
 
-lint-tidy: $(TIDY_FILES)
+lint-tidy: configure-checks
+	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
 
-$(TIDY_FILES): tidy/%: configure-checks
-	@bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
-		2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"
+tidy-files: $(TIDY_FILES)
+
+$(TIDY_FILES): tidy/%:
+	@if grep -qF '"file": "$(abspath $*)"' $(BUILD_DIR)/checks/compile_commands.json; then \
+		bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
+			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
+	fi
 
 # A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local
@@ -106,3 +114,35 @@ deb: desktop-build
 # Renders docs/screenshots/*.png again from a scripted game; commit them when they change.
 screenshots: desktop-build
 	$(BUILD_DIR)/release/screenshots docs/screenshots
+
+# The game as a web page (build/web/site/) and its tests under node and in Chromium.
+WEB_DIR := $(BUILD_DIR)/web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-serve web-tests packages-web
+
+packages-web:
+	scripts/install-packages.sh web
+
+web: packages-web
+	$(CMAKE) -S tools/fontgen -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(WEB_DIR)/host -j $(JOBS)
+	$(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DSORMILOT_FONTGEN=$(abspath $(WEB_DIR)/host/fontgen) \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) --target sormilot -j $(JOBS)
+
+web-serve: web
+	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
+	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
+
+# The core's tests under node, then the page in Chromium: headless, and one test in a window
+# under Xvfb with the Finnish layout. Tests whose browser cannot start are skipped.
+web-tests: web checks
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
+	cd $(WEB_DIR) && $(CTEST) -j $(JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && for tests in browser.test.mjs window.test.mjs; do \
+		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
+		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
+		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
+		node --test --test-reporter=tap $$tests || exit 1; done

@@ -33,6 +33,8 @@ install(FILES ${SORMILOT_DATA_DIR}/fi.sormilot.Sormilot.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${SORMILOT_DATA_DIR}/sormilot.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(DIRECTORY ${SORMILOT_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# Where a Debian system looks for a package's licence.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 # `make deb`: the dependencies come from the binary's own libraries (dpkg-shlibdeps).
 set(CPACK_GENERATOR DEB)

@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|bench|deb|peers
+# Usage: scripts/install-packages.sh run|test|web|bench|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
-# The second compiler, and the format and static checks of `make lint`.
-test_packages+=(clang clang-tidy clang-format)
+# The second compiler, and the format and static checks of `make lint`; the clang build also
+# compiles the benchmark, which needs XTest.
+test_packages+=(clang clang-tidy clang-format libxtst-dev)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
 test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
 
+# The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
+web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
+web_test_packages=(chromium nodejs)
+# Some node packages bring their own npm, which Debian's npm would conflict with.
+command -v npm >/dev/null || web_test_packages+=(npm)
+
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+    web) wanted=("${web_packages[@]}") ;;
     deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
     peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
     *)
-        echo "usage: $0 run|test|bench|deb|peers" >&2
+        echo "usage: $0 run|test|web|bench|deb|peers" >&2
         exit 2
         ;;
 esac

@@ -1,8 +1,11 @@
 #include "platform/field_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -140,8 +143,17 @@ float numberValue(const std::string& field) {
     }
     const char* begin = prefix->text.data();
     float value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(begin, begin + prefix->text.size(), value);
-    if (error == std::errc::result_out_of_range) {
+    const bool out_of_range = error == std::errc::result_out_of_range;
+#else
+    // Libraries without floating-point from_chars: strtof reads the same prefix, which is
+    // plain decimal text; out of range is an infinity or a zero it had to round to.
+    errno = 0;
+    value = std::strtof(begin, nullptr);
+    const bool out_of_range = errno == ERANGE && (std::isinf(value) || value == 0);
+#endif
+    if (out_of_range) {
         if (prefix->order > 0) {
             throw FileError(FileError::Reason::Overflow, "number beyond the float range");
         }

@@ -23,10 +23,18 @@ Decimal roundedDecimal(float magnitude) {
     // 160 digits hold the exact expansion of every float, subnormals included; to_chars
     // does not depend on the C locale, which a library may change.
     char buffer[200];
+#if defined(__cpp_lib_to_chars)
     const char* const end = std::to_chars(std::begin(buffer), std::end(buffer), magnitude,
                                           std::chars_format::scientific, 160)
                                 .ptr;
-    const std::string_view text(buffer, end);
+#else
+    // Libraries without floating-point to_chars: C's own formatting, also exact; the C library
+    // of that target has no locale-dependent decimal point.
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.160e", static_cast<double>(magnitude));
+    const char* const end = buffer + length;
+#endif
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t exponent_at = text.find('e');
     std::string exact(text.substr(0, exponent_at));
     exact.erase(1, 1);  // the decimal point after the first digit

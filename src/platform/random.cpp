@@ -1,11 +1,15 @@
 #include "platform/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace sormilot {
 
 void SeededRandom::seed(float clock_reading) {
-    engine_.seed(std::bit_cast<std::uint32_t>(clock_reading));
+    // The reading's bits, copied: std::bit_cast is missing from some C++20 libraries.
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof clock_reading);
+    std::memcpy(&bits, &clock_reading, sizeof bits);
+    engine_.seed(bits);
 }
 
 float SeededRandom::next() {

@@ -29,6 +29,7 @@ expected=(
     share/applications/sormilot.desktop
     share/metainfo/fi.sormilot.Sormilot.metainfo.xml
     share/man/man6/sormilot.6
+    share/doc/sormilot/copyright
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/sormilot.png")

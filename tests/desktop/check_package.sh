@@ -52,6 +52,7 @@ expected=(
     ./usr/share/applications/sormilot.desktop
     ./usr/share/metainfo/fi.sormilot.Sormilot.metainfo.xml
     ./usr/share/man/man6/sormilot.6
+    ./usr/share/doc/sormilot/copyright
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/sormilot.png")

@@ -6,6 +6,7 @@
 
 #include "game_window.h"
 #include "platform/cp437.h"
+#include "support/screen_reading.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -65,7 +66,7 @@ const ScreenLine kInstructionLines[] = {
 void expectLines(const Screenshot& screen, std::span<const ScreenLine> lines, int colour) {
     for (const auto& [row, text] : lines) {
         EXPECT_EQ(utf8(screen.grid().line(row)), utf8(text)) << "row " << row;
-        EXPECT_TRUE(screen.reads(row, 1, text, colour)) << "row " << row << " not in " << colour;
+        EXPECT_TRUE(support::readsAt(screen.grid(), row, 1, text, colour));
     }
 }
 
@@ -116,9 +117,9 @@ TEST_F(StartScreens, NameEntryFollowsItsKeyRulesOnTheFinnishLayout) {
     ASSERT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, 10));
     const auto screen = game.screenshot();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->reads(1, 1, kPrompt, 10));
+    EXPECT_TRUE(support::readsAt(screen->grid(), 1, 1, kPrompt, 10));
     EXPECT_EQ(utf8(screen->grid().line(4)), utf8("    ÖljymäkiTalo123Ö"_cp437));
-    EXPECT_TRUE(screen->reads(4, 5, "ÖljymäkiTalo123Ö"_cp437, 14));
+    EXPECT_TRUE(support::readsAt(screen->grid(), 4, 5, "ÖljymäkiTalo123Ö"_cp437, 14));
     expectLines(*screen, kInstructionLines, 10);
 
     // Any key leaves the instructions: for the test run, or the program ends with status 0.

@@ -7,6 +7,7 @@
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/screen_reading.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -110,7 +111,7 @@ void expectFlickerAtLowCost(GameWindow& game, int row) {
     while (std::chrono::steady_clock::now() - started < 2s) {
         if (const auto screen = game.screenshot()) {
             const int colour = screen->grid().colour(row, 15);
-            EXPECT_TRUE(screen->reads(row, 15, "1. Matti", colour));
+            EXPECT_TRUE(support::readsAt(screen->grid(), row, 15, "1. Matti", colour));
             colours.insert(colour);
         }
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+// The page's side of the backend, written in JavaScript (sormilot_library.js). The page
+// queues its key events from the moment it loads, so keys struck before the game runs wait.
+extern "C" {
+
+// Draws a rectangle, edges included, of 640 x 480 palette indices on the canvas.
+void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int bottom);
+
+enum SormilotEvent { kSormilotNoEvent = 0, kSormilotKeyDown = 1, kSormilotText = 2 };
+inline constexpr int kSormilotCtrl = 8;
+inline constexpr int kSormilotAlt = 16;
+inline constexpr int kSormilotMeta = 32;
+// Takes the oldest queued event: its kind with the modifier bits, and in `buffer` the key's
+// `key` and `code` with a line feed between them, or the text typed, as NUL-terminated UTF-8.
+int sormilot_next_event(char* buffer, int size);
+
+// Yields to the page until an event is queued or `milliseconds` have passed.
+void sormilot_wait(int milliseconds);
+
+// Takes the page's Web Lock of the directory if no page of the site holds it, and then reads
+// the directory again from IndexedDB, as another page may have saved since. The lock is held
+// only when the result is kSormilotLocked.
+enum SormilotLockResult { kSormilotLocked = 0, kSormilotLockBusy = 1, kSormilotLockFailed = 2 };
+int sormilot_try_lock_directory(const char* path);
+void sormilot_unlock_directory();
+
+// One line about a problem, below the picture and in the console.
+void sormilot_report_problem(const char* what);
+
+// The game has ended: the page says so and offers a new start.
+void sormilot_ended();
+}

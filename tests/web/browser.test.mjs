@@ -1,0 +1,159 @@
+// The web page in a real headless Chromium: whole games typed with the DevTools key events,
+// and the canvas read back as palette indices.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {browserOrSkip, cp437, freshDirectory, Keys, playGame, readScreen, serveSite, sleep,
+        storedList, waitForScreen} from './harness.mjs';
+
+const listWriter = process.env.SORMILOT_LIST_WRITER ??
+                   path.resolve('../../build/checks/tests/sormilot_list_writer');
+
+// The list's file as the desktop game writes it for these entries.
+function desktopList(entries) {
+  const file = path.join(freshDirectory('sormilot-desktop-'), 'sormilot.top');
+  execFileSync(listWriter, [file, ...entries.flatMap(([score, name]) => [String(score), name])]);
+  return fs.readFileSync(file);
+}
+
+function includes(bytes, text) {
+  return Buffer.from(bytes ?? []).includes(cp437(text));
+}
+
+async function download(page, directory) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: directory});
+  await page.click('#download');
+  const file = path.join(directory, 'sormilot.top');
+  for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await sleep(50);
+  return fs.readFileSync(file);
+}
+
+async function statusLine(page) {
+  return page.$eval('#status', (element) => element.textContent);
+}
+
+test('a whole game with a Finnish name, its list downloaded as the desktop file and a desktop list uploaded', async (t) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t);
+  if (!browser) return server.close();
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url, {waitUntil: 'domcontentloaded'});
+    const keys = await Keys.of(page);
+    // Struck while the page loads, before the game has drawn anything: it must wait, not vanish.
+    const framesBefore = await page.evaluate(() => window.sormilotPage.frames.length);
+    await keys.press('x');
+    assert.equal(framesBefore, 0, 'the key came too late to test the queue');
+    await waitForScreen(page, (s) => s.nameEntryShown);
+
+    const name = 'Åke Hölmä';
+    const {struck, menu} = await playGame(page, keys, name, {fromIntro: false});
+    assert.equal(struck, 100);
+    assert.ok(menu.readsAt(12, 15, `1. ${name}`), 'the new entry heads the list');
+    const score = Number(menu.row(12).subarray(36, 50).toString('latin1').trim());
+    assert.ok(score > 0, `score ${score}`);
+
+    await keys.press('Enter');  // the menu's first item: the reaction times
+    await waitForScreen(page, (s) => s.detailsShown);
+    await keys.press('Escape');
+    await waitForScreen(page, (s) => s.menuShown);
+
+    const downloads = freshDirectory('sormilot-downloads-');
+    assert.deepEqual(await download(page, downloads), desktopList([[score, name]]));
+
+    const desktop = desktopList([[4321, 'Äiti Öhman'], [1234, 'Åsa']]);
+    const upload = path.join(freshDirectory('sormilot-upload-'), 'sormilot.top');
+    fs.writeFileSync(upload, desktop);
+    await (await page.$('#upload')).uploadFile(upload);
+    for (let i = 0; i < 100 && !(await statusLine(page)).includes('tuotu'); ++i) await sleep(50);
+    fs.rmSync(path.join(downloads, 'sormilot.top'));
+    assert.deepEqual(await download(page, downloads), desktop);
+    assert.equal(await statusLine(page), 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test('the list is kept across a browser restart on one profile, and the menu ends the game', async (t) => {
+  const server = await serveSite();
+  const profile = freshDirectory('sormilot-kept-profile-');
+  let browser = await browserOrSkip(t, {profile});
+  if (!browser) return server.close();
+  try {
+    let page = await browser.newPage();
+    await page.goto(server.url);
+    const keys = await Keys.of(page);
+    await playGame(page, keys, 'Eka Pelaaja');
+    await keys.type('3');
+    await keys.press('Enter');
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+    assert.match(await page.$eval('#ended', (e) => e.textContent), /Peli on päättynyt/);
+    await browser.close();
+
+    browser = await browserOrSkip(t, {profile});
+    page = await browser.newPage();
+    await page.goto(server.url);
+    await waitForScreen(page, (s) => s.introShown);
+    assert.ok(includes(await storedList(page), 'Eka Pelaaja'), 'the list survived the restart');
+  } finally {
+    await browser?.close();
+    await server.close();
+  }
+});
+
+test('two pages playing at once keep both results', async (t) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t);
+  if (!browser) return server.close();
+  try {
+    const pages = [await browser.newPage(), await browser.newPage()];
+    // Both have read the empty list before either saves.
+    for (const page of pages) {
+      await page.goto(server.url);
+      await waitForScreen(page, (s) => s.introShown);
+    }
+    const names = ['Yksi Ykkönen', 'Kaksi Kakkonen'];
+    await Promise.all(pages.map(async (page, i) => playGame(page, await Keys.of(page), names[i])));
+    const third = await browser.newPage();
+    await third.goto(server.url);
+    await waitForScreen(third, (s) => s.introShown);
+    const list = await storedList(third);
+    for (const name of names) assert.ok(includes(list, name), `${name} was kept`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test('a save the browser refuses is reported below the picture and the menu still answers', async (t) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t);
+  if (!browser) return server.close();
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+    await page.goto(server.url);
+    await waitForScreen(page, (s) => s.introShown);
+    const session = await page.createCDPSession();
+    await session.send('Storage.overrideQuotaForOrigin',
+                       {origin: new URL(server.url).origin, quotaSize: 1});
+
+    const keys = await Keys.of(page);
+    const {menu} = await playGame(page, keys, 'Täysi Levy');
+    assert.ok(menu.readsAt(12, 15, '1. Täysi Levy'), 'the entry stays in memory');
+    assert.match(await statusLine(page), /^sormilot: the top-ten list was not saved: /);
+    assert.ok(errors.some((e) => e.startsWith('sormilot: the top-ten list was not saved')));
+
+    await keys.press('Enter');
+    await waitForScreen(page, (s) => s.detailsShown, 5000);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

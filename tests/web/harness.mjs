@@ -1,0 +1,296 @@
+// What the browser tests share: the site served on 127.0.0.1, Chromium started with a fresh or
+// a kept profile, keys sent as the DevTools protocol's key events, and the canvas read back as
+// palette indices and code page 437 text.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../build/web/site');
+const glyphFile =
+  process.env.SORMILOT_GLYPHS ?? path.resolve('../../build/web/generated/font_glyphs.cpp');
+
+// SORMILOT_CHROMIUM names another browser binary.
+export function findChromium() {
+  if (process.env.SORMILOT_CHROMIUM) return process.env.SORMILOT_CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(':')) {
+    const candidate = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(candidate)) return candidate;
+  }
+  return fs.existsSync('/usr/bin/chromium') ? '/usr/bin/chromium' : null;
+}
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+export async function serveSite(dir = siteDir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+export function freshDirectory(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// The flags keep Chromium from reaching out to the network on its own.
+export async function launchChromium({profile, headless = true, env} = {}) {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error('no chromium on PATH or in /usr/bin');
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath,
+    headless,
+    userDataDir: profile ?? freshDirectory('sormilot-profile-'),
+    args,
+    env: env ?? process.env,
+    timeout: 30000,
+    protocolTimeout: 60000,
+  });
+}
+
+// A browser, or the reason why none starts: those tests are skipped, not passed.
+export async function browserOrSkip(t, options) {
+  try {
+    return await launchChromium(options);
+  } catch (error) {
+    t.skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
+    return null;
+  }
+}
+
+// Finnish keys as a Finnish keyboard sends them: `code` is the physical key.
+const kFinnishKeys = {
+  'ö': ['Semicolon', 192], 'Ö': ['Semicolon', 192], 'ä': ['Quote', 222], 'Ä': ['Quote', 222],
+  'å': ['BracketLeft', 219], 'Å': ['BracketLeft', 219], ' ': ['Space', 32],
+};
+const kNamedKeys = {
+  Enter: ['Enter', 13, '\r'], Escape: ['Escape', 27], Backspace: ['Backspace', 8],
+  Tab: ['Tab', 9], ArrowUp: ['ArrowUp', 38], ArrowDown: ['ArrowDown', 40],
+};
+
+export class Keys {
+  static async of(page) {
+    const keys = new Keys();
+    keys.session = await page.createCDPSession();
+    return keys;
+  }
+
+  async press(key) {
+    const send = (event) => this.session.send('Input.dispatchKeyEvent', event);
+    if (kNamedKeys[key]) {
+      const [code, vk, text] = kNamedKeys[key];
+      await send({type: text ? 'keyDown' : 'rawKeyDown', key, code, windowsVirtualKeyCode: vk, text});
+      await send({type: 'keyUp', key, code, windowsVirtualKeyCode: vk});
+      return;
+    }
+    let code;
+    let vk;
+    if (kFinnishKeys[key]) {
+      [code, vk] = kFinnishKeys[key];
+    } else if (/^[a-zA-Z]$/.test(key)) {
+      code = 'Key' + key.toUpperCase();
+      vk = key.toUpperCase().charCodeAt(0);
+    } else if (/^[0-9]$/.test(key)) {
+      code = 'Digit' + key;
+      vk = key.charCodeAt(0);
+    } else {
+      throw new Error(`no key for ${key}`);
+    }
+    const shifted = key !== key.toLowerCase();
+    const modifiers = shifted ? 8 : 0;
+    await send({type: 'keyDown', key, code, windowsVirtualKeyCode: vk, text: key,
+                unmodifiedText: key.toLowerCase(), modifiers});
+    await send({type: 'keyUp', key, code, windowsVirtualKeyCode: vk, modifiers});
+  }
+
+  async type(text) {
+    for (const character of text) await this.press(character);
+  }
+}
+
+// Code page 437 codes of the letters the tests use beyond ASCII.
+const kCp437 = {'ü': 129, 'ä': 132, 'å': 134, 'Ä': 142, 'Å': 143, 'ö': 148, 'Ö': 153};
+export function cp437(text) {
+  return Buffer.from([...text].map((c) => kCp437[c] ?? c.charCodeAt(0)));
+}
+
+const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+
+// The canvas as 640 x 480 palette indices; a pixel of no palette colour is 255.
+export async function readScreen(page) {
+  const base64 = await page.evaluate((palette) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const byColour = new Map(palette.map((rgb, i) => [rgb, i]));
+    const indices = new Uint8Array(640 * 480);
+    for (let p = 0; p < indices.length; ++p) {
+      const rgb = (data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2];
+      indices[p] = byColour.get(rgb) ?? 255;
+    }
+    let text = '';
+    for (let i = 0; i < indices.length; i += 8192) {
+      text += String.fromCharCode.apply(null, indices.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  }, kPalette);
+  return new Screen(Buffer.from(base64, 'base64'));
+}
+
+let glyphs = null;
+function glyphTable() {
+  if (!glyphs) {
+    const source = fs.readFileSync(glyphFile, 'utf8');
+    glyphs = [...source.matchAll(/\{\{([0-9, ]+)\}\}/g)].map((m) => m[1].replace(/ /g, ''));
+    if (glyphs.length !== 256) throw new Error(`${glyphFile} holds ${glyphs.length} glyphs`);
+  }
+  return glyphs;
+}
+
+export class Screen {
+  constructor(pixels) { this.pixels = pixels; }
+
+  at(x, y) { return this.pixels[y * 640 + x]; }
+
+  // The code drawn in a cell (rows and columns from 1) in `colour`, or else in the colour of
+  // its first lit pixel (the new entry of the list flickers between colours).
+  codeAt(row, col, colour) {
+    const rows = [];
+    for (let dy = 0; dy < 16; ++dy) {
+      let bits = 0;
+      for (let dx = 0; dx < 8; ++dx) {
+        const pixel = this.at((col - 1) * 8 + dx, (row - 1) * 16 + dy);
+        if (pixel !== 0 && colour === undefined) colour = pixel;
+        if (pixel !== 0 && pixel !== colour) return null;
+        if (pixel !== 0) bits |= 0x80 >> dx;
+      }
+      rows.push(bits);
+    }
+    const index = glyphTable().indexOf(rows.join(","), 32);
+    return index >= 32 ? index : null;
+  }
+
+  readsAt(row, col, text, colour) {
+    const codes = cp437(text);
+    return codes.every((code, i) => code === 32 || this.codeAt(row, col + i, colour) === code);
+  }
+
+  // The row's text, each cell in its own colour; unreadable cells are '?'.
+  row(row) {
+    const codes = [];
+    for (let col = 1; col <= 80; ++col) codes.push(this.codeAt(row, col) ?? 63);
+    return Buffer.from(codes);
+  }
+
+  contains(code) {
+    for (let row = 1; row <= 30; ++row) {
+      for (let col = 1; col <= 80; ++col) if (this.codeAt(row, col) === code) return true;
+    }
+    return false;
+  }
+
+  // The ringed home key (1-8) and the progress bar, as a person reads them off the screen.
+  target() {
+    let left = -1;
+    let right = -1;
+    for (let x = 96; x <= 470; ++x) {
+      if (this.at(x, 90) !== 14) continue;
+      if (left < 0) left = x;
+      right = x;
+    }
+    if (left < 0) return null;
+    const letter = this.codeAt(7, Math.floor((left + right) / 2 / 8) + 1, 14);
+    const key = cp437('ASDFJKLÖ').indexOf(letter) + 1;
+    let bar = 51;
+    if (this.at(51, 410) !== 10 || key === 0) return null;
+    while (bar < 348 && this.at(bar + 1, 410) === 10) ++bar;
+    return {key, correct: Math.floor((bar - 51) / 3)};
+  }
+
+  get menuShown() { return this.readsAt(23, 5, 'Valitse:', 10); }
+  get endMessageShown() { return this.readsAt(20, 5, 'Testi päättyi! Paina enteriä jatkaaksesi...', 10); }
+  get nameEntryShown() { return this.codeAt(1, 1) === 73; }  // "Ihan ensimm..."
+  get instructionsShown() { return this.readsAt(28, 19, 'Onnea testiin!!!', 10); }
+  get introShown() { return this.readsAt(1, 4, 'Tervetuloa', 10); }
+  get detailsShown() { return this.readsAt(1, 1, 'Näppäilyjä yhteensä:', 10); }
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitForScreen(page, what, timeout_ms = 20000) {
+  const until = Date.now() + timeout_ms;
+  for (;;) {
+    const screen = await readScreen(page);
+    if (what(screen)) return screen;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(20);
+  }
+}
+
+// The typing test, answered off the screen: each newly ringed key its letter, then Enter.
+export async function typeTest(page, keys) {
+  let answered = null;
+  let count = 0;
+  const until = Date.now() + 120000;
+  while (Date.now() < until) {
+    const screen = await readScreen(page);
+    if (screen.endMessageShown) {
+      await keys.press('Enter');
+      return count;
+    }
+    const seen = screen.target();
+    if (seen && (!answered || seen.key !== answered.key || seen.correct !== answered.correct)) {
+      answered = seen;
+      await keys.press('asdfjklö'[seen.key - 1]);
+      ++count;
+    } else {
+      await sleep(3);
+    }
+  }
+  throw new Error('the typing test did not end');
+}
+
+// From the intro (or the menu's new game) to the menu after one whole game.
+export async function playGame(page, keys, name, {fromIntro = true} = {}) {
+  if (fromIntro) {
+    await waitForScreen(page, (s) => s.introShown);
+    await keys.press('x');
+  }
+  await waitForScreen(page, (s) => s.nameEntryShown);
+  await keys.type(name);
+  await keys.press('Enter');
+  await waitForScreen(page, (s) => s.instructionsShown);
+  await keys.press(' ');
+  const struck = await typeTest(page, keys);
+  return {struck, menu: await waitForScreen(page, (s) => s.menuShown)};
+}
+
+// The list's file as the page keeps it in IndexedDB, read in a freshly loaded page.
+export async function storedList(page) {
+  return page.evaluate(() => {
+    try {
+      return Array.from(FS.readFile('/sormilot/sormilot.top'));
+    } catch (e) {
+      return null;
+    }
+  });
+}

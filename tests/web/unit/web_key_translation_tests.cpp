@@ -1,0 +1,64 @@
+#include "platform/web/web_key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sormilot {
+namespace {
+
+struct KeyDownCase {
+    const char* name;
+    BrowserKeyDown key;
+    std::optional<KeyText> expected;
+};
+
+class BrowserKey : public testing::TestWithParam<KeyDownCase> {};
+
+TEST_P(BrowserKey, GivesItsKeyText) {
+    EXPECT_EQ(keyTextForKeyDown(GetParam().key), GetParam().expected);
+}
+
+const KeyDownCase kKeyDownCases[] = {
+    {"Enter", {"Enter", "Enter"}, KeyText("\r")},
+    {"KeypadEnter", {"Enter", "NumpadEnter"}, KeyText("\r")},
+    {"Esc", {"Escape", "Escape"}, KeyText("\x1b")},
+    {"Backspace", {"Backspace", "Backspace"}, KeyText("\b")},
+    {"Tab", {"Tab", "Tab"}, KeyText("\t")},
+    {"CtrlA", {"a", "KeyA", true}, KeyText("\x01")},
+    {"CtrlShiftZ", {"Z", "KeyZ", true}, KeyText("\x1a")},
+    {"CtrlAltIsAltGrTypingText", {"q", "KeyQ", true, true}, std::nullopt},
+    {"CtrlDigitIsNoKey", {"1", "Digit1", true}, std::nullopt},
+    {"Up", {"ArrowUp", "ArrowUp"}, keys::extended(72)},
+    {"Right", {"ArrowRight", "ArrowRight"}, keys::extended(77)},
+    {"KeypadHomeWithoutNumLock", {"Home", "Numpad7"}, keys::extended(71)},
+    {"PageDown", {"PageDown", "PageDown"}, keys::extended(81)},
+    {"Insert", {"Insert", "Insert"}, keys::extended(82)},
+    {"Delete", {"Delete", "Delete"}, keys::extended(83)},
+    {"F1", {"F1", "F1"}, keys::extended(59)},
+    {"F10", {"F10", "F10"}, keys::extended(68)},
+    {"F11", {"F11", "F11"}, keys::extended(133)},
+    {"F12", {"F12", "F12"}, keys::extended(134)},
+    {"F13IsNoKey", {"F13", "F13"}, std::nullopt},
+    {"AltA", {"a", "KeyA", false, true}, keys::extended(30)},
+    {"AltFinnishO", {"\u00f6", "Semicolon", false, true}, keys::extended(39)},
+    {"AltSectionSign", {"\u00a7", "Backquote", false, true}, keys::extended(41)},
+    {"AltZero", {"0", "Digit0", false, true}, keys::extended(11)},
+    {"AltLessThan", {"<", "IntlBackslash", false, true}, keys::extended(86)},
+    {"MetaWithAnyKeyIsTheDesktops", {"Enter", "Enter", false, false, true}, std::nullopt},
+    {"PrintableComesAsText", {"a", "KeyA"}, std::nullopt},
+    {"DeadKeyComesAsText", {"Dead", "BracketRight"}, std::nullopt},
+    {"ShiftAlone", {"Shift", "ShiftLeft"}, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserKey, testing::ValuesIn(kKeyDownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrowserTextInput, GivesOneCodePage437KeyPerCharacter) {
+    // A composed ü, the Finnish letters, and a character the code page lacks, which is dropped.
+    const std::vector<KeyText> expected{"\x81", "\x84", "\x94", "\x8f", "x"};
+    EXPECT_EQ(keyTextsForTextInput("\u00fc\u00e4\u00f6\u00c5\u20acx"), expected);
+}
+
+}  // namespace
+}  // namespace sormilot
