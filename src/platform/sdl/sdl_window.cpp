@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
@@ -24,6 +25,11 @@ SDL_Point windowedSize() {
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = pictureArea(usable.w, usable.h).scale;
     return {kScreenWidth_px * scale, kScreenHeight_px * scale};
+}
+
+bool isX11Driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "x11";
 }
 
 std::array<std::uint32_t, kColourCount> mappedPalette(const SDL_PixelFormat* format) {
@@ -87,17 +93,30 @@ SdlWindow::SdlWindow(WindowMode mode) {
     const SDL_Point size = windowedSize();
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y};
     // Made at its final size and place, so the first thing on screen is the picture and not a
-    // window that is then resized.
-    const SDL_Rect start = mode == WindowMode::FullScreen ? displayBounds() : windowed_;
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE |
-        (mode == WindowMode::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
-                                        : 0);
+    // window that is then resized. Where no window manager takes the full-screen request, the
+    // window covers the display by its own size and place.
+    const bool full_screen = mode == WindowMode::FullScreen;
+    const bool ask_window_manager = full_screen && isX11Driver();
+    const SDL_Rect start = full_screen ? displayBounds() : windowed_;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_BORDERLESS : 0);
+    // Hidden until it has asked for its state, which a window manager reads at the mapping.
+    flags |=
+        ask_window_manager ? SDL_WINDOW_HIDDEN : (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("sormilot", start.x, start.y, start.w, start.h, flags);
     if (window_ == nullptr) {
         throw DisplayError(std::string("the window could not be opened: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth_px, kScreenHeight_px);
+    x11_ = X11FullScreen(window_);
+    if (ask_window_manager) {
+        if (x11_.available()) {
+            x11_.askAtMap();
+            x11_full_screen_ = true;
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        SDL_ShowWindow(window_);
+    }
     updateCursor();
     SDL_StartTextInput();
 }
@@ -171,7 +190,12 @@ void SdlWindow::showWhole(const Framebuffer& framebuffer) {
 
 void SdlWindow::toggleFullscreen() {
     if (isFullscreen()) {
-        SDL_SetWindowFullscreen(window_, 0);
+        if (x11_.available()) {
+            x11_.ask(false);
+            x11_full_screen_ = false;
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
@@ -184,12 +208,20 @@ void SdlWindow::toggleFullscreen() {
         SDL_SetWindowBordered(window_, SDL_FALSE);
         SDL_SetWindowPosition(window_, bounds.x, bounds.y);
         SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (x11_.available()) {
+            x11_.ask(true);
+            x11_full_screen_ = true;
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
     }
     updateCursor();
 }
 
 bool SdlWindow::isFullscreen() const {
+    if (x11_.available()) {
+        return x11_full_screen_;
+    }
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 

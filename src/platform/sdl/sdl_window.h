@@ -7,6 +7,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/picture_display.h"
+#include "platform/sdl/x11_full_screen.h"
 #include "platform/window_mode.h"
 
 struct SDL_Window;
@@ -55,6 +56,10 @@ class SdlWindow final : public PictureDisplay {
     void updateCursor();
 
     SDL_Window* window_ = nullptr;
+    // On X11 full screen is the window manager's state, asked for and kept here; SDL knows the
+    // window as an ordinary one that covers the display.
+    X11FullScreen x11_{nullptr};
+    bool x11_full_screen_ = false;
     // Where the window goes when it leaves full screen.
     SDL_Rect windowed_{};
     // Used only when the window surface is not 32 bits per pixel.
