@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace sormilot {
@@ -12,6 +13,8 @@ namespace sormilot {
 namespace {
 
 constexpr int kSignificantDigits = 7;
+// Every whole number below this has at most 7 digits and is exact in a float.
+constexpr float kLargestWholeInFixedForm = 1e7f;
 
 struct Decimal {
     std::string digits;  // no leading or trailing zeros
@@ -93,6 +96,10 @@ std::string NumberText(float value) {
     }
     if (std::isinf(value)) {
         body = "INF";
+    } else if (std::fabs(value) < kLargestWholeInFixedForm && value == std::trunc(value)) {
+        // Whole numbers, such as every score, need no exact expansion: the menu redraws its
+        // flashing score on every pass.
+        body = std::to_string(static_cast<long>(std::fabs(value)));
     } else if (value != 0) {
         const Decimal number = roundedDecimal(std::fabs(value));
         const int count = static_cast<int>(number.digits.size());
