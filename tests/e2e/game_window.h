@@ -27,7 +27,9 @@ class GameWindow {
   public:
     struct Options {
         std::filesystem::path binary = programUnderTest();
-        std::chrono::milliseconds window_timeout{10000};
+        // Generous: on a loaded machine a first start (under Wine above all, which starts its
+        // server too) has taken more than 10 s; a window that comes is seen at once.
+        std::chrono::milliseconds window_timeout{30000};
         std::vector<std::string> arguments;
         // Read the picture from the whole screen instead of the window, so that a window that
         // does not cover the screen, or draws beside itself, is seen as a fault.

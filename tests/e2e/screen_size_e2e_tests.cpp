@@ -14,12 +14,13 @@ struct Desktop {
     bool window_manager;
 };
 
-// Bare X servers (a kiosk, `xinit sormilot`) and one with a window manager. At 1920 x 1080 the
+// Bare X servers (a kiosk, `xinit sormilot`) and with a window manager. At 1920 x 1080 the
 // picture stands at scale 2, at 1366 x 768 at scale 1 with a wide margin.
 constexpr Desktop kDesktops[] = {
     {"1920x1080, no window manager", kFullHd, false},
     {"1920x1080, openbox", kFullHd, true},
     {"1366x768, no window manager", {1366, 768}, false},
+    {"1366x768, openbox", {1366, 768}, true},
 };
 
 // Each test starts its own X servers, one per desktop.
