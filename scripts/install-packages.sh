@@ -3,7 +3,7 @@
 # Usage: scripts/install-packages.sh run|test|web|windows|bench|deb|peers
 set -euo pipefail
 
-run_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-setup-linux)
+run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
 # The second compiler, and the format and static checks of `make lint`; the clang build also
 # compiles the benchmark, which needs XTest.
