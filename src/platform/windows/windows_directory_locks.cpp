@@ -48,19 +48,11 @@ std::wstring finalPathOf(const std::filesystem::path& directory) {
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         fail("lock", directory, ERROR_DIRECTORY);
     }
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length =
-        GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length >= path.size()) {
-        path.resize(length);
-        length = GetFinalPathNameByHandleW(handle.get(), path.data(),
-                                           static_cast<DWORD>(path.size()), 0);
-    }
-    if (length == 0 || length >= path.size()) {
+    std::wstring path = resolvedPathOf(handle);
+    if (path.empty()) {
         fail("lock", directory, GetLastError());
     }
-    path.resize(length);
-    CharUpperBuffW(path.data(), length);
+    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
     return path;
 }
 

@@ -64,19 +64,8 @@ std::filesystem::path linkTarget(const std::filesystem::path& file) {
     if (!handle.valid()) {
         return file;
     }
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length =
-        GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length >= path.size()) {
-        path.resize(length);
-        length = GetFinalPathNameByHandleW(handle.get(), path.data(),
-                                           static_cast<DWORD>(path.size()), 0);
-    }
-    if (length == 0 || length >= path.size()) {
-        return file;
-    }
-    path.resize(length);
-    return path;
+    const std::wstring path = resolvedPathOf(handle);
+    return path.empty() ? file : std::filesystem::path(path);
 }
 
 // The attributes of `file`, or nothing with the error when it cannot be looked at.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 
 namespace sormilot {
@@ -28,5 +29,23 @@ class WindowsHandle {
   private:
     HANDLE handle_;
 };
+
+// The name Windows resolves the handle's file to, links followed; empty when it cannot tell,
+// with GetLastError() saying why.
+inline std::wstring resolvedPathOf(const WindowsHandle& handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length =
+        GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(handle.get(), path.data(),
+                                           static_cast<DWORD>(path.size()), 0);
+    }
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return path;
+}
 
 }  // namespace sormilot

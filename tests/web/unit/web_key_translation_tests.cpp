@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace sormilot {
@@ -12,6 +13,11 @@ struct KeyDownCase {
     BrowserKeyDown key;
     std::optional<KeyText> expected;
 };
+
+// Names the case in test names and failure messages, instead of a dump of its bytes.
+void PrintTo(const KeyDownCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrowserKey : public testing::TestWithParam<KeyDownCase> {};
 
