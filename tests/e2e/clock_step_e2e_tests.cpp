@@ -91,13 +91,7 @@ TEST_F(ClockStep, AnHourBackDuringTheTestLeavesEveryReactionTimeAsItWas) {
     GameWindow::Options options;
     options.environment = fake_time.environment();
     GameWindow game(session(), options);
-    ASSERT_TRUE(game.waitForIntro());
-    game.key("x");
-    ASSERT_TRUE(game.waitForText(4, 5, "_", kLightRed));
-    game.type("Aika");
-    game.key("Return");
-    ASSERT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kLightGreen));
-    game.key("space");
+    ASSERT_TRUE(game.startTestAs("Aika"));
 
     constexpr int kCorrect = 4;
     for (int correct = 0; correct < kCorrect; ++correct) {

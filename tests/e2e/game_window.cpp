@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/cp437.h"
+#include "platform/palette.h"
+
 namespace sormilot::e2e {
 
 namespace {
@@ -140,6 +143,18 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
         "the name " + std::string(ascii_name) + " typed", [&](const Screenshot& screen) {
             return screen.reads(4, 5, ascii_name, 14) && screen.reads(4, cursor_col, "_", 12);
         });
+}
+
+::testing::AssertionResult GameWindow::startTestAs(std::string_view ascii_name) {
+    if (auto named = typeNameAfterIntro(ascii_name); !named) {
+        return named;
+    }
+    key("Return");
+    if (auto instructions = waitForText(6, 1, "Hyvä."_cp437, colours::kLightGreen); !instructions) {
+        return instructions;
+    }
+    key("space");
+    return ::testing::AssertionSuccess();
 }
 
 std::optional<ExitStatus> GameWindow::waitForExit(std::chrono::milliseconds timeout) {

@@ -71,6 +71,9 @@ class GameWindow {
     ::testing::AssertionResult waitForIntro();
     // From the intro: a key to leave it, then the name typed (not yet accepted) and on show.
     ::testing::AssertionResult typeNameAfterIntro(std::string_view ascii_name);
+    // From the intro: the name typed and accepted, and the instructions left with a blank, which
+    // starts the test's pause.
+    ::testing::AssertionResult startTestAs(std::string_view ascii_name);
 
     void type(std::string_view utf8_text) { session_.type(utf8_text); }
     void key(std::string_view key_names) { session_.key(key_names); }

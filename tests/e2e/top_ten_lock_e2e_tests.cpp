@@ -35,13 +35,7 @@ class LockHolder {
 
 // From the intro to the results of a test abandoned at its first target.
 void reachTheResults(GameWindow& game) {
-    ASSERT_TRUE(game.waitForIntro());
-    game.key("x");
-    ASSERT_TRUE(game.waitForText(4, 5, "_", kLightRed));
-    game.type("Testaaja");
-    game.key("Return");
-    ASSERT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kLightGreen));
-    game.key("space");
+    ASSERT_TRUE(game.startTestAs("Testaaja"));
     ASSERT_TRUE(game.waitUntil("the first target", [](const Screenshot& screen) {
         return ringedHomeKey(screen.pixels()).has_value();
     }));

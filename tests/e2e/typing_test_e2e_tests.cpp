@@ -28,13 +28,7 @@ bool barShows(const Framebuffer& picture, int correct_keys) {
 // Plays the intro, the name and the instructions, and returns when the space that starts the
 // test was struck.
 Clock::time_point reachTheTest(GameWindow& game) {
-    EXPECT_TRUE(game.waitForText(28, 65, "by: ronko", kLightGreen));
-    game.key("x");
-    EXPECT_TRUE(game.waitForText(4, 5, "_", 12));
-    game.type("Testaaja");
-    game.key("Return");
-    EXPECT_TRUE(game.waitForText(6, 1, "Hyvä."_cp437, kLightGreen));
-    game.key("space");
+    EXPECT_TRUE(game.startTestAs("Testaaja"));
     return Clock::now();
 }
 
