@@ -1,28 +1,59 @@
-# The two commands of the README: `make run` and `make test`. The rest are their helpers.
+# The two commands of the README: `make run` and `make test`. The tiers below them are for the
+# one who changes the code (HACKING.md): `make check` before each commit, and each slow part on
+# its own. Every build is a preset of CMakePresets.json; these targets only put them in order.
 
-# At most four jobs: more only slow the timing-sensitive tests on a small machine.
-JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ "$$n" -gt 4 ] && n=4; echo $$n)
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+# Compiling uses every processor; tests that time what they see run at most four at once.
+JOBS ?= $(NPROC)
+TEST_JOBS ?= $(shell n=$(NPROC); [ "$$n" -gt 4 ] && n=4; echo $$n)
 BUILD_DIR := build
 CMAKE := cmake
-CTEST := ctest --output-on-failure --no-tests=error
+# Each part's results, for the summary at the end of `make test`.
+RESULTS := $(abspath $(BUILD_DIR)/results)
+CTEST = ctest --output-on-failure --no-tests=error --output-junit $(RESULTS)/$@.xml
+# The last line of each part of `make test`: it ended well.
+DONE = @mkdir -p $(RESULTS) && touch $(RESULTS)/$@.done
 
-.PHONY: run test packages-run packages-test release checks unit-tests sanitize-tests e2e-tests
-.PHONY: test-builds configure-checks clang-tests lint lint-includes lint-format lint-tidy
+.PHONY: run test check check-e2e check-web check-windows summary
+.PHONY: packages-run packages-test packages-check release
 
 # Builds for release and plays in this directory, where the top-ten file is kept.
 run: packages-run
 	$(MAKE) release
 	$(BUILD_DIR)/release/sormilot
 
-# Steps in order, so that `make -j test` still installs before it builds.
+# Everything, in one pool of jobs: each part's tests start when its build is done. The summary
+# names every part that was skipped, and why; under CI a part that cannot run fails instead.
 test: packages-test
-	$(MAKE) -j $(JOBS) PARALLEL= test-builds
-	$(MAKE) e2e-tests
-	$(MAKE) web-tests
-	$(MAKE) windows-tests
+	@rm -rf $(RESULTS) && mkdir -p $(RESULTS)
+	+$(MAKE) -j $(JOBS) --no-print-directory -k test-parts || true
+	@scripts/test-summary.py $(RESULTS) $(TEST_PARTS)
 
-# The builds, their tests and the lint share one pool of $(JOBS) jobs.
-test-builds: unit-tests sanitize-tests clang-tests lint windows-checks
+TEST_PARTS := unit-tests sanitize-tests clang-tests lint e2e-tests sanitize-e2e-tests \
+	web-tests windows-tests
+.PHONY: test-parts $(TEST_PARTS)
+test-parts: $(TEST_PARTS)
+
+summary:
+	@scripts/test-summary.py $(RESULTS) $(TEST_PARTS)
+
+# The everyday loop: the gcc build with warnings as errors, every unit and whole-game test, the
+# include check, and the format and clang-tidy of the files that differ from main.
+check: packages-check
+	@mkdir -p $(RESULTS)
+	+@$(MAKE) --no-print-directory -j $(JOBS) unit-tests lint-includes lint-changed
+
+check-e2e: packages-test
+	@mkdir -p $(RESULTS)
+	+@$(MAKE) --no-print-directory -j $(JOBS) e2e-tests sanitize-e2e-tests
+
+check-web: packages-test
+	@mkdir -p $(RESULTS)
+	+@$(MAKE) --no-print-directory -j $(JOBS) web-tests
+
+check-windows: packages-test
+	@mkdir -p $(RESULTS)
+	+@$(MAKE) --no-print-directory -j $(JOBS) windows-tests
 
 packages-run:
 	scripts/install-packages.sh run
@@ -30,42 +61,67 @@ packages-run:
 packages-test:
 	scripts/install-packages.sh test
 
+packages-check:
+	scripts/install-packages.sh check
+
 release:
-	$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
-	$(CMAKE) --build $(BUILD_DIR)/release --target sormilot -j $(JOBS)
+	$(CMAKE) --preset release >/dev/null
+	$(CMAKE) --build --preset release -j $(JOBS)
 
-# Each build takes its own -j, unless it runs inside `make test`, which shares one pool of jobs.
-PARALLEL ?= -j $(JOBS)
-TEST_BUILD := -DCMAKE_BUILD_TYPE=Debug -DSORMILOT_WERROR=ON
+# --- The native builds. Each configures once; a build inside this make shares its pool of jobs.
+NATIVE_BUILDS := checks sanitize clang
+.PHONY: $(addprefix build-,$(NATIVE_BUILDS)) $(addprefix configure-,$(NATIVE_BUILDS))
 
-configure-checks:
-	$(CMAKE) -S . -B $(BUILD_DIR)/checks $(TEST_BUILD)
-	ln -sf $(BUILD_DIR)/checks/compile_commands.json compile_commands.json
+$(addprefix configure-,$(NATIVE_BUILDS)): configure-%:
+	@[ -f $(BUILD_DIR)/$*/Makefile ] || $(CMAKE) --preset $* >/dev/null
 
-checks: configure-checks
-	+$(CMAKE) --build $(BUILD_DIR)/checks $(PARALLEL)
+configure-checks: link-compile-commands
+.PHONY: link-compile-commands
+link-compile-commands:
+	@ln -sfn $(BUILD_DIR)/checks/compile_commands.json compile_commands.json
 
-unit-tests: checks
-	cd $(BUILD_DIR)/checks && $(CTEST) -j $(JOBS) -LE e2e
+$(addprefix build-,$(NATIVE_BUILDS)): build-%: configure-%
+	+@$(CMAKE) --build $(BUILD_DIR)/$* -- --no-print-directory -s
 
-sanitize-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/sanitize $(TEST_BUILD) -DSORMILOT_SANITIZE=ON
-	+$(CMAKE) --build $(BUILD_DIR)/sanitize $(PARALLEL)
-	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(JOBS) -LE e2e
+# Kept for HACKING.md's examples: builds everything with warnings as errors.
+.PHONY: checks
+checks:
+	+@$(MAKE) --no-print-directory -j $(JOBS) build-checks
+
+unit-tests: build-checks
+	cd $(BUILD_DIR)/checks && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
+	$(DONE)
+
+sanitize-tests: build-sanitize
+	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
+	$(DONE)
 
 # The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
 # building, and runs the unit and whole-game tests.
-clang-tests:
-	$(CMAKE) -S . -B $(BUILD_DIR)/clang $(TEST_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSORMILOT_BENCH=ON
-	+$(CMAKE) --build $(BUILD_DIR)/clang $(PARALLEL)
-	cd $(BUILD_DIR)/clang && $(CTEST) -j $(JOBS) -LE e2e
+clang-tests: build-clang
+	cd $(BUILD_DIR)/clang && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
+	$(DONE)
 
-# One X server per test; they run one after another so that timings are not disturbed.
-e2e-tests: checks
-	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
+# One X server per test, several at once; the tests that measure processor use run alone.
+# The desktop tests install and package the program.
+e2e-tests: build-checks
+	cd $(BUILD_DIR)/checks && $(CTEST) -j $(TEST_JOBS) -L '^(e2e|desktop)$$'
+	$(DONE)
+
+# The real window under AddressSanitizer and UndefinedBehaviorSanitizer; the tests that preload
+# libfaketime stay native, as the sanitizers' runtime must come first.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(abspath tests/e2e/sanitizer-suppressions.txt):print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitize-e2e-tests: build-sanitize
+	cd $(BUILD_DIR)/sanitize && $(SANITIZE_ENV) $(CTEST) -j $(TEST_JOBS) -L '^e2e$$' -LE '^faketime$$'
+	$(DONE)
 
 # Layering, formatting and clang-tidy; `make test` runs it with the builds.
+.PHONY: lint lint-includes lint-format lint-tidy
+
 lint: lint-includes lint-format lint-tidy
+	$(DONE)
 
 lint-includes:
 	scripts/check-includes.sh
@@ -83,7 +139,7 @@ TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
 .PHONY: tidy-files $(TIDY_FILES)
 
 lint-tidy: configure-checks
-	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
+	+@$(MAKE) --no-print-directory tidy-files
 
 tidy-files: $(TIDY_FILES)
 
@@ -93,13 +149,16 @@ $(TIDY_FILES): tidy/%:
 			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
 	fi
 
-# A desktop install, the Debian package and the README's pictures.
+.PHONY: lint-changed
+lint-changed: lint-format
+
+# --- A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local
 .PHONY: install deb screenshots desktop-build
 
 desktop-build: packages-run
-	$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
-	$(CMAKE) --build $(BUILD_DIR)/release -j $(JOBS)
+	$(CMAKE) --preset release >/dev/null
+	$(CMAKE) --build --preset desktop -j $(JOBS)
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` stages instead of installing.
 install: desktop-build
@@ -116,63 +175,63 @@ deb: desktop-build
 screenshots: desktop-build
 	$(BUILD_DIR)/release/screenshots docs/screenshots
 
-# The game as a web page (build/web/site/) and its tests under node and in Chromium.
+# --- The game as a web page (build/web/site/) and its tests under node and in Chromium.
 WEB_DIR := $(BUILD_DIR)/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-.PHONY: web web-serve web-tests packages-web
+.PHONY: web web-serve packages-web build-web web-tests
 
 packages-web:
 	scripts/install-packages.sh web
 
 web: packages-web
-	$(CMAKE) -S tools/fontgen -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release
-	$(CMAKE) --build $(WEB_DIR)/host -j $(JOBS)
-	$(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-		-DSORMILOT_FONTGEN=$(abspath $(WEB_DIR)/host/fontgen) \
-		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
-	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) --target sormilot -j $(JOBS)
+	$(MAKE) build-web
+
+build-web:
+	@[ -f $(WEB_DIR)/Makefile ] || $(WEB_ENV) $(CMAKE) --preset web >/dev/null
+	+@$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -- --no-print-directory -s
 
 web-serve: web
 	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
 	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
 
 # The core's tests under node, then the page in Chromium: headless, and one test in a window
-# under Xvfb with the Finnish layout. Tests whose browser cannot start are skipped.
-web-tests: web checks
-	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
-	cd $(WEB_DIR) && $(CTEST) -j $(JOBS)
+# under Xvfb with the Finnish layout. The browser tests compare the page's list with the file
+# the desktop build writes.
+web-tests: build-web build-checks
+	cd $(WEB_DIR) && $(WEB_ENV) $(CTEST) -j $(TEST_JOBS) -L '^web$$'
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && for tests in browser.test.mjs window.test.mjs; do \
+	cd tests/web && for tests in browser window; do \
 		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \
-		node --test --test-reporter=tap $$tests || exit 1; done
+		node --test --test-reporter=tap --test-reporter-destination=stdout \
+			--test-reporter=junit --test-reporter-destination=$(RESULTS)/web-tests-$$tests.xml \
+			$$tests.test.mjs || exit 1; done
+	$(DONE)
 
-# Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for Windows
-# stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.
+# --- Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for
+# Windows stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.
 WINDOWS_DIR := $(BUILD_DIR)/windows
-WINDOWS_CMAKE = $(CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	-DSORMILOT_WINDOWS_PREFIX=$(abspath $(WINDOWS_DIR)/deps/prefix)
-
-.PHONY: windows packages-windows windows-deps windows-checks windows-tests
+.PHONY: windows packages-windows windows-deps build-windows windows-tests
 
 windows: packages-windows
 	$(MAKE) windows-deps
-	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
-	$(CMAKE) --build $(WINDOWS_DIR)/release --target sormilot -j $(JOBS)
+	$(CMAKE) --preset windows-release >/dev/null
+	$(CMAKE) --build --preset windows-release -j $(JOBS)
 	scripts/windows-package.sh $(WINDOWS_DIR)/release/sormilot.exe $(WINDOWS_DIR)/sormilot-windows.zip
 
 packages-windows:
 	scripts/install-packages.sh windows
 
 windows-deps:
-	+scripts/windows-deps.sh $(WINDOWS_DIR)/deps $(PARALLEL)
+	+scripts/windows-deps.sh $(WINDOWS_DIR)/deps
 
-# The cross build of the tests; inside `make test` it shares the pool of jobs.
-windows-checks:
-	+scripts/windows-checks.sh $(WINDOWS_DIR) $(PARALLEL)
+# The cross build of the tests: skipped, not passed, where the cross compiler is missing.
+build-windows:
+	+scripts/windows-checks.sh $(WINDOWS_DIR)
 
-# Skipped, not passed, where the cross compiler or Wine cannot be had. The end-to-end part
-# drives the Windows program with the native build's harness.
-windows-tests: checks
-	scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(JOBS)
+# The unit tests under Wine, then the end-to-end part, which drives the Windows program with
+# the native build's harness.
+windows-tests: build-windows build-checks
+	SORMILOT_RESULTS=$(RESULTS) scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS)
+	$(DONE)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|test|web|windows|bench|deb|peers
+# Usage: scripts/install-packages.sh run|check|test|web|windows|bench|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
-test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
+# `make check`: the unit and whole-game tests, the format and static checks.
+check_packages=(libgtest-dev clang-tidy clang-format python3)
+test_packages=("${check_packages[@]}" xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
 # The second compiler, and the format and static checks of `make lint`; the clang build also
 # compiles the benchmark, which needs XTest.
 test_packages+=(clang clang-tidy clang-format libxtst-dev)
@@ -23,6 +25,7 @@ command -v npm >/dev/null || web_test_packages+=(npm)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
+    check) wanted=("${run_packages[@]}" "${check_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
         "${windows_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
@@ -32,7 +35,7 @@ case "${1:-}" in
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
     peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
     *)
-        echo "usage: $0 run|test|web|windows|bench|deb|peers" >&2
+        echo "usage: $0 run|check|test|web|windows|bench|deb|peers" >&2
         exit 2
         ;;
 esac

@@ -82,11 +82,11 @@ using ClockStep = XSessionTest;
 
 TEST_F(ClockStep, AnHourBackDuringTheTestLeavesEveryReactionTimeAsItWas) {
     if (!std::filesystem::exists(kFakeTimeLibrary)) {
-        GTEST_SKIP() << "libfaketime is not installed";
+        SORMILOT_MISSING_TOOL("libfaketime is not installed");
     }
     FakeTime fake_time;
     if (!fake_time.works()) {
-        GTEST_SKIP() << "libfaketime does not take effect here";
+        SORMILOT_MISSING_TOOL("libfaketime does not take effect here");
     }
     GameWindow::Options options;
     options.environment = fake_time.environment();

@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "support/missing_tool.h"
 #include "x_session.h"
 
 namespace sormilot::e2e {
 
-// A test with its own X server; skipped, never passed, where no X server can run.
+// A test with its own X server; skipped, never passed, where no X server can run (failed under
+// CI).
 class XSessionTest : public ::testing::Test {
   protected:
     void SetUp() override { startSession({}); }
@@ -21,7 +23,7 @@ class XSessionTest : public ::testing::Test {
         std::string why_not;
         session_ = XSession::start(why_not, options);
         if (!session_) {
-            GTEST_SKIP() << "no X server for the end-to-end tests: " << why_not;
+            SORMILOT_MISSING_TOOL("no X server for the end-to-end tests: " + why_not);
         }
     }
 

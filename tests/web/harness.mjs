@@ -67,12 +67,30 @@ export async function launchChromium({profile, headless = true, env} = {}) {
   });
 }
 
-// A browser, or the reason why none starts: those tests are skipped, not passed.
+// Where CI is set every tool must run, so that a machine without one cannot pass.
+const kEveryToolRequired = Boolean(process.env.CI);
+
+// Ends a test whose tool cannot start: skipped, not passed, and failed where CI is set.
+export function missingTool(t, reason) {
+  if (kEveryToolRequired) {
+    throw new Error(`${reason} (CI is set, so a test that cannot run fails)`);
+  }
+  t.skip(reason);
+}
+
+// The lines of a launch error that say why, on one line: the browser's own reason (such as "No
+// usable sandbox!") comes after the first line.
+export function launchFailure(error) {
+  return error.message.split('\n').map((line) => line.trim())
+    .filter((line) => line && !/^TROUBLESHOOTING/.test(line)).join(' | ').slice(0, 600);
+}
+
+// A browser, or null when none starts: those tests are skipped, not passed.
 export async function browserOrSkip(t, options) {
   try {
     return await launchChromium(options);
   } catch (error) {
-    t.skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
+    missingTool(t, `Chromium cannot start: ${launchFailure(error)}`);
     return null;
   }
 }

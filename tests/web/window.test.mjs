@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {test} from 'node:test';
 
-import {browserOrSkip, readScreen, serveSite, sleep, waitForScreen} from './harness.mjs';
+import {browserOrSkip, missingTool, readScreen, serveSite, sleep, waitForScreen} from './harness.mjs';
 
 // An X server on a free display number; -noreset keeps the layout when a client disconnects.
 async function startXvfb() {
@@ -31,7 +31,7 @@ test('in a window with the Finnish layout a dead key composes: Â¨ then u types Ã
   try {
     x = await startXvfb();
   } catch (error) {
-    t.skip(`Xvfb cannot start: ${error.message}`);
+    missingTool(t, `Xvfb cannot start: ${error.message}`);
     return;
   }
   const env = {...process.env, DISPLAY: x.display};

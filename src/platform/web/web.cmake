@@ -1,45 +1,10 @@
 # The game as a web page: the core compiled to WebAssembly, a canvas backend, the top-ten list in
 # the browser's IndexedDB. Included from the top-level CMakeLists.txt when the compiler is em++.
 
-# The font tool must run on the build machine, so it comes from a host build.
-set(SORMILOT_FONTGEN "" CACHE FILEPATH "The font tool of a host build")
-if(NOT SORMILOT_FONTGEN)
-    message(FATAL_ERROR "Set SORMILOT_FONTGEN to the fontgen of a host build (make web does)")
-endif()
-# The fonts are the build machine's, outside the cross-compiling sysroot.
-find_file(SORMILOT_PRIMARY_FONT FullGreek-VGA16.psf.gz PATHS /usr/share/consolefonts
-          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(SORMILOT_FALLBACK_FONT Uni2-VGA16.psf.gz PATHS /usr/share/consolefonts
-          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(SORMILOT_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_glyphs.cpp)
-add_custom_command(
-    OUTPUT ${SORMILOT_FONT_CPP}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND ${SORMILOT_FONTGEN} ${SORMILOT_PRIMARY_FONT} ${SORMILOT_FALLBACK_FONT} ${SORMILOT_FONT_CPP}
-    DEPENDS ${SORMILOT_FONTGEN} ${SORMILOT_PRIMARY_FONT} ${SORMILOT_FALLBACK_FONT}
-    COMMENT "Generating the code page 437 glyph table")
-
-# Exceptions are off by default in emscripten; the game's file errors are exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-# The core as on the desktop, without any backend.
-set(SORMILOT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
-file(GLOB_RECURSE SORMILOT_CORE_SOURCES CONFIGURE_DEPENDS ${SORMILOT_SOURCE_DIR}/*.cpp)
-list(FILTER SORMILOT_CORE_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/(sdl|web|windows|posix)/)")
-add_library(sormilot_core STATIC ${SORMILOT_CORE_SOURCES} ${SORMILOT_FONT_CPP})
-target_include_directories(sormilot_core PUBLIC ${SORMILOT_SOURCE_DIR})
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/sormilot_version.h.in
-               ${CMAKE_BINARY_DIR}/generated/sormilot_version.h @ONLY)
-target_include_directories(sormilot_core PRIVATE ${CMAKE_BINARY_DIR}/generated)
-
 # Emscripten gives the POSIX file calls over its own file system, so the files, the time of
-# day and the stop signals are the POSIX folder's; its flock() only pretends, so the page
-# brings its own directory lock.
-file(GLOB SORMILOT_POSIX_SOURCES CONFIGURE_DEPENDS ${SORMILOT_SOURCE_DIR}/platform/posix/*.cpp)
-add_library(sormilot_posix STATIC ${SORMILOT_POSIX_SOURCES})
-target_link_libraries(sormilot_posix PUBLIC sormilot_core)
+# day and the stop signals are the POSIX folder's (sormilot_posix); its flock() only pretends,
+# so the page brings its own directory lock.
+set(SORMILOT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
 
 # The canvas backend and the page's glue.
 set(SORMILOT_WEB_DIR ${SORMILOT_SOURCE_DIR}/platform/web)
@@ -105,5 +70,5 @@ if(SORMILOT_TESTS)
     target_link_options(sormilot_node_tests PRIVATE -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH
                         -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
     gtest_discover_tests(sormilot_node_tests DISCOVERY_TIMEOUT 120
-                         TEST_FILTER "${SORMILOT_NODE_TEST_FILTER}" PROPERTIES LABELS node)
+                         TEST_FILTER "${SORMILOT_NODE_TEST_FILTER}" PROPERTIES LABELS web)
 endif()
