@@ -3,14 +3,17 @@
 # its own. Every build is a preset of CMakePresets.json; these targets only put them in order.
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
-# Compiling uses every processor; tests that time what they see run at most four at once.
+# Compiling uses every processor; tests that time what they see run a few at once: the unit and
+# whole-game tests at most four, the end-to-end tests (each an X server and a game) at most eight.
 JOBS ?= $(NPROC)
 TEST_JOBS ?= $(shell n=$(NPROC); [ "$$n" -gt 4 ] && n=4; echo $$n)
+E2E_JOBS ?= $(shell n=$(NPROC); [ "$$n" -gt 8 ] && n=8; echo $$n)
 BUILD_DIR := build
 CMAKE := cmake
 # Each part's results, for the summary at the end of `make test`.
 RESULTS := $(abspath $(BUILD_DIR)/results)
-CTEST = ctest --output-on-failure --no-tests=error --output-junit $(RESULTS)/$@.xml
+CTEST_OUTPUT ?=
+CTEST = ctest --output-on-failure --no-tests=error --output-junit $(RESULTS)/$@.xml $(CTEST_OUTPUT)
 # The last line of each part of `make test`: it ended well.
 DONE = @mkdir -p $(RESULTS) && touch $(RESULTS)/$@.done
 
@@ -41,7 +44,8 @@ summary:
 # include check, and the format and clang-tidy of the files that differ from main.
 check: packages-check
 	@mkdir -p $(RESULTS)
-	+@$(MAKE) --no-print-directory -j $(JOBS) unit-tests lint-includes lint-changed
+	+@$(MAKE) --no-print-directory -j $(JOBS) TEST_JOBS=$(JOBS) CTEST_OUTPUT=--progress \
+		unit-tests lint-includes lint-changed
 
 check-e2e: packages-test
 	@mkdir -p $(RESULTS)
@@ -105,7 +109,7 @@ clang-tests: build-clang
 # One X server per test, several at once; the tests that measure processor use run alone.
 # The desktop tests install and package the program.
 e2e-tests: build-checks
-	cd $(BUILD_DIR)/checks && $(CTEST) -j $(TEST_JOBS) -L '^(e2e|desktop)$$'
+	cd $(BUILD_DIR)/checks && $(CTEST) -j $(E2E_JOBS) -L '^(e2e|desktop)$$'
 	$(DONE)
 
 # The real window under AddressSanitizer and UndefinedBehaviorSanitizer; the tests that preload
@@ -114,7 +118,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(abspath tests/e2e/sanitizer-suppressions.txt):print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize-e2e-tests: build-sanitize
-	cd $(BUILD_DIR)/sanitize && $(SANITIZE_ENV) $(CTEST) -j $(TEST_JOBS) -L '^e2e$$' -LE '^faketime$$'
+	cd $(BUILD_DIR)/sanitize && $(SANITIZE_ENV) $(CTEST) -j $(E2E_JOBS) -L '^e2e$$' -LE '^faketime$$'
 	$(DONE)
 
 # Layering, formatting and clang-tidy; `make test` runs it with the builds.
