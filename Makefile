@@ -92,7 +92,15 @@ $(addprefix build-,$(NATIVE_BUILDS)): build-%: configure-%
 checks:
 	+@$(MAKE) --no-print-directory -j $(JOBS) build-checks
 
+# Every test has a label, or no tier would pick it.
+UNLABELLED = ctest --test-dir $(BUILD_DIR)/$(1) -N -LE .
+define check-labels
+	@if ! $(UNLABELLED) | grep -q '^Total Tests: 0$$'; then \
+		echo "these tests have no label:"; $(UNLABELLED); exit 1; fi
+endef
+
 unit-tests: build-checks
+	$(call check-labels,checks)
 	cd $(BUILD_DIR)/checks && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
 	$(DONE)
 
@@ -202,6 +210,7 @@ web-serve: web
 # under Xvfb with the Finnish layout. The browser tests compare the page's list with the file
 # the desktop build writes.
 web-tests: build-web build-checks
+	$(call check-labels,web)
 	cd $(WEB_DIR) && $(WEB_ENV) $(CTEST) -j $(TEST_JOBS) -L '^web$$'
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && for tests in browser window; do \
