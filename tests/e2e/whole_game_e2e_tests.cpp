@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "support/screen_reading.h"
+#include "support/top_ten_games.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -19,13 +20,7 @@ using namespace std::chrono_literals;
 
 constexpr char kTopTenFile[] = "sormilot.top";
 
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
+using support::emptyPairs;
 
 // Intro, name (in code page 437) and instructions; `erase` letters of the previous name go first.
 void startGame(GameWindow& game, std::string_view name, int erase) {

@@ -14,6 +14,7 @@
 #include "support/game_player.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using support::readsAt;
 
 using support::Answer;
+using support::emptyPairs;
 using support::GamePlayer;
 using support::SeenTarget;
 using support::Shown;
@@ -31,14 +33,6 @@ const KeyText kDown = keys::extended(keys::kScanDown);
 const KeyText kUp = keys::extended(keys::kScanUp);
 const KeyText kEnter = keys::plain(keys::kEnter);
 const KeyText kEsc = keys::plain(keys::kEsc);
-
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
 
 // The number shown after a result label, with its sign blank and trailing blank.
 std::string shownNumber(const TextGrid& grid, int row) {

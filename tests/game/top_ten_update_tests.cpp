@@ -13,17 +13,13 @@
 #include "platform/headless/headless_platform.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
 
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
+using support::backFromDetails;
+using support::emptyPairs;
 
 std::vector<std::string> filesIn(const std::filesystem::path& directory) {
     std::vector<std::string> names;
@@ -36,23 +32,8 @@ std::vector<std::string> filesIn(const std::filesystem::path& directory) {
 
 class TopTenUpdate : public ::testing::Test {
   protected:
-    // One pass of the update after a test by `name` with `points`, on the given platform.
-    static void finishGame(HeadlessPlatform& headless, GameState& state, const std::string& name,
-                           float points) {
-        state.PlayerName = name;
-        state.FinalPoints = points;
-        Platform platform = headless.platform();
-        UpdateTopTen(platform, state);
-    }
     void finishGame(GameState& state, const std::string& name, float points) {
-        finishGame(headless_, state, name, points);
-    }
-    // The pass after the details screen, with the flag set and cleared as the flow does.
-    static void backFromDetails(HeadlessPlatform& headless, GameState& state) {
-        state.BackFromDetails = 1;
-        Platform platform = headless.platform();
-        UpdateTopTen(platform, state);
-        state.BackFromDetails = 0;
+        support::finishGame(headless_, state, name, points);
     }
     std::string file() const { return dir_.readFile(kTopTenFileName); }
 
@@ -151,7 +132,7 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
     GameState first;
     GameState second;
     finishGame(first, "Matti", 17600);
-    finishGame(other_copy, second, "Liisa", 20000);
+    support::finishGame(other_copy, second, "Liisa", 20000);
     const std::string with_both = " 20000 \r\nLiisa\r\n 17600 \r\nMatti\r\n" + emptyPairs(8);
     ASSERT_EQ(file(), with_both);
 
@@ -179,14 +160,14 @@ void expectOneProblem(HeadlessPlatform& headless) {
 TEST_F(TopTenUpdate, AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce) {
     HeadlessPlatform unwritable("/proc");
     GameState state;
-    finishGame(unwritable, state, "Matti", 17600);
+    support::finishGame(unwritable, state, "Matti", 17600);
     expectOneProblem(unwritable);
     EXPECT_EQ(state.NewEntryRank, 1);
 
     backFromDetails(unwritable, state);
     expectOneProblem(unwritable);
 
-    finishGame(unwritable, state, "Liisa", 20000);
+    support::finishGame(unwritable, state, "Liisa", 20000);
     expectOneProblem(unwritable);
     EXPECT_EQ(state.NewEntryRank, 1);
     EXPECT_EQ(state.TopTen[0].name, "Liisa");

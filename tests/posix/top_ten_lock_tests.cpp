@@ -13,6 +13,7 @@
 #include "platform/quit.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -54,12 +55,7 @@ class TopTenLock : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(holder_.held()); }
 
-    void finishGame(GameState& state) {
-        state.PlayerName = "Matti";
-        state.FinalPoints = 17600;
-        Platform platform = headless_.platform();
-        UpdateTopTen(platform, state);
-    }
+    void finishGame(GameState& state) { support::finishGame(headless_, state, "Matti", 17600); }
 
     TempDirectory dir_;
     ForeverHolder holder_{dir_.path()};
@@ -107,11 +103,8 @@ TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLives) {
     const ForeverHolder holder(shared);
     ASSERT_TRUE(holder.held());
     HeadlessPlatform headless(game);
-    Platform platform = headless.platform();
     GameState state;
-    state.PlayerName = "Matti";
-    state.FinalPoints = 17600;
-    UpdateTopTen(platform, state);
+    support::finishGame(headless, state, "Matti", 17600);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
         << headless.problems().lines()[0];
