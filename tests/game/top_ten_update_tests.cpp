@@ -21,15 +21,6 @@ namespace {
 using support::backFromDetails;
 using support::emptyPairs;
 
-std::vector<std::string> filesIn(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class TopTenUpdate : public ::testing::Test {
   protected:
     void finishGame(GameState& state, const std::string& name, float points) {
@@ -70,7 +61,7 @@ TEST_P(TopTenUpdateCases, LoadsInsertsAndRewritesTheFile) {
     finishGame(state, c.name, c.points);
     EXPECT_EQ(state.NewEntryRank, c.rank);
     EXPECT_EQ(file(), c.file_after);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
 }
 
 // A hand-made file: blanks around a name, the last line without its line end.
@@ -213,7 +204,7 @@ TEST_F(TopTenUpdate, AFullDiskKeepsTheWholeOldFileAndNoTemporary) {
     }
     expectOneProblem(headless_);
     EXPECT_EQ(file(), full_list);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
     EXPECT_EQ(state.NewEntryRank, 1);
     EXPECT_EQ(state.TopTen[0].name, "Liisa");
     EXPECT_EQ(state.TopTen[1].name, "Sixteen letters1");
@@ -227,7 +218,7 @@ TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
     GameState state;
     finishGame(state, "Matti", 17600);
     EXPECT_EQ(file(), " 17600 \r\nMatti\r\n" + emptyPairs(9));
-    EXPECT_EQ(filesIn(dir_.path()), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
 }
 
 }  // namespace

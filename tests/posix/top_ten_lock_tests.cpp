@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_directory_locks.h"
@@ -89,7 +91,7 @@ TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     EXPECT_THROW(finishGame(state), QuitRequested);
     EXPECT_EQ(headless_.waiter().waits(), 5);
     EXPECT_EQ(dir_.readFile(kTopTenFileName), " 500 \r\nAa\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
 }
 
 // Copies that reach one shared list through links in folders of their own take turns too.

@@ -1,5 +1,6 @@
 #include "support/temp_directory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -45,6 +46,15 @@ std::string TempDirectory::readFile(std::string_view name) const {
         throw std::runtime_error("cannot read " + file(name).string());
     }
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> TempDirectory::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace sormilot

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sormilot {
 
@@ -20,6 +22,8 @@ class TempDirectory {
     std::filesystem::path writeFile(std::string_view name, std::string_view bytes) const;
     // The whole content of the file `name`.
     std::string readFile(std::string_view name) const;
+    // The names of what the directory holds, sorted.
+    std::vector<std::string> names() const;
 
   private:
     std::filesystem::path path_;

@@ -9,15 +9,6 @@
 namespace sormilot {
 namespace {
 
-std::vector<std::string> namesIn(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 FileError::Reason openFailure(const std::filesystem::path& file) {
     try {
         PosixFileSystem().openForReading(file);
@@ -48,7 +39,7 @@ TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
 TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
@@ -58,7 +49,7 @@ TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
     PosixFileSystem().replace(target, "new", dir.file("sormilot.top.bak"));
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
 }
 
 TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwept) {
@@ -71,7 +62,7 @@ TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwe
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     EXPECT_EQ(dir.readFile(leftover), "half");
     files.removeLeftovers(target);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
 TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
@@ -88,7 +79,7 @@ TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
         dir.writeFile(name, "keep");
     }
     PosixFileSystem().removeLeftovers(target);
-    EXPECT_EQ(namesIn(dir.path()), kept);
+    EXPECT_EQ(dir.names(), kept);
 }
 
 // Neither place can take a new file, not even for root.
@@ -106,7 +97,7 @@ TEST(PosixFileSystem, AnUnwritablePlaceThrowsNamingTheFile) {
             EXPECT_EQ(std::string(error.what()).find(".tmp-"), std::string::npos) << error.what();
         }
     }
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plain"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"plain"});
 }
 
 }  // namespace
