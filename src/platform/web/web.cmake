@@ -84,12 +84,8 @@ if(SORMILOT_TESTS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     include(GoogleTest)
-    # tests/posix/ is left out, as WebAssembly has no fork(), no users and no other processes.
-    # Left out below: the tests that simulate an unwritable place or a full disk, which an
-    # in-memory file system cannot be, and the code page check against the system's iconv,
-    # which emscripten's C library lacks; a FIFO and a device, which its file system cannot
-    # make, stay native too.
-    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:PosixFileSystem.AnUnwritablePlaceThrowsNamingTheFile:PosixFileSystem.OpensOnlyRegularFilesAndNeverBlocks:FullDiskTest.*:Cp437Text.EveryPrintableCode*")
+    # The core's portable tests and the web's own; tests/posix/ needs what WebAssembly lacks:
+    # other processes, users, permissions, devices and the system's C library.
     file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)
@@ -99,6 +95,5 @@ if(SORMILOT_TESTS)
     # Node has fetch(), which this emscripten's loader then tries and fails to use.
     target_link_options(sormilot_node_tests PRIVATE -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH
                         -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
-    gtest_discover_tests(sormilot_node_tests DISCOVERY_TIMEOUT 120
-                         TEST_FILTER "${SORMILOT_NODE_TEST_FILTER}" PROPERTIES LABELS node)
+    gtest_discover_tests(sormilot_node_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS node)
 endif()
