@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 namespace sormilot::e2e {
 

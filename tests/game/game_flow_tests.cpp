@@ -8,12 +8,12 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
 #include "platform/number_text.h"
 #include "results/top_ten_store.h"
 #include "support/game_player.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
+#include "support/text_grid.h"
 #include "support/top_ten_games.h"
 
 namespace sormilot {

@@ -12,12 +12,12 @@
 #include "flow/new_game_reset.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
 #include "platform/palette.h"
 #include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
 #include "support/screen_reading.h"
 #include "support/scripted_random.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/cp437.h"
 #include "platform/font.h"
-#include "platform/headless/text_grid.h"
 #include "platform/palette.h"
+#include "support/text_grid.h"
 
 namespace sormilot::support {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 namespace sormilot::support {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 #include <map>
 
