@@ -290,7 +290,7 @@ class WatchingClock final : public Clock {
         const float reading = clock_.read();
         const Framebuffer& fb = screen_.framebuffer();
         reads.push_back({reading, support::readRingedKey(fb),
-                         support::readsAt(fb, 15, 20, "Valmiina...", kLightGreen),
+                         TextGrid(fb).reads(15, 20, "Valmiina...", kLightGreen),
                          fb.at(50, 410) == kLightGreen, state_.CorrectCount, state_.TotalTimeSum,
                          state_.TargetShownTime, state_.HitTime});
         return reading;

@@ -57,28 +57,6 @@ std::optional<int> barRight(const Framebuffer& framebuffer) {
 
 const std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
 
-std::optional<std::uint8_t> codeInCell(const Framebuffer& framebuffer, int row, int col,
-                                       int colour) {
-    const TextGrid::Cell cell = TextGrid::readCell(framebuffer, row, col);
-    if (!cell.readable || (cell.code != ' ' && cell.colour != colour)) {
-        return std::nullopt;
-    }
-    return cell.code;
-}
-
-bool readsAt(const Framebuffer& framebuffer, int row, int col, std::string_view text, int colour) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto wanted = static_cast<std::uint8_t>(text[i]);
-        if (wanted == ' ') {
-            continue;
-        }
-        if (codeInCell(framebuffer, row, col + static_cast<int>(i), colour) != wanted) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer) {
     const std::vector<Band> bands = yellowBands(framebuffer);
     if (bands.empty()) {
@@ -88,9 +66,10 @@ std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer) {
         throw std::logic_error("more than one home key is ringed");
     }
     const int letter_col = (bands[0].left_px + bands[0].right_px) / 2 / kGlyphWidth_px + 1;
-    const auto letter = codeInCell(framebuffer, 7, letter_col, kYellow);
-    const std::size_t place =
-        letter ? kHomeLetters.find(static_cast<char>(*letter)) : std::string_view::npos;
+    const TextGrid::Cell letter = TextGrid(framebuffer).cell(7, letter_col);
+    const std::size_t place = letter.readable && letter.colour == kYellow
+                                  ? kHomeLetters.find(static_cast<char>(letter.code))
+                                  : std::string_view::npos;
     const auto bar_right_px = barRight(framebuffer);
     if (place == std::string_view::npos || !bar_right_px) {
         throw std::logic_error("a yellow band without a yellow home letter or a progress bar");

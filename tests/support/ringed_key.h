@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -21,11 +20,5 @@ struct SeenTarget {
 // The ringed key and the bar on the test screen now, read as a person reads them; nothing when
 // no key is ringed. Throws std::logic_error when more than one is, or a ring has no letter.
 std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer);
-
-// The code page 437 code drawn in one text cell in `colour` on black, if it reads as one.
-std::optional<std::uint8_t> codeInCell(const Framebuffer& framebuffer, int row, int col,
-                                       int colour);
-// True when every non-blank byte of `text` stands from (row, col) in `colour`.
-bool readsAt(const Framebuffer& framebuffer, int row, int col, std::string_view text, int colour);
 
 }  // namespace sormilot::support
