@@ -42,17 +42,6 @@ std::vector<Band> yellowBands(const Framebuffer& framebuffer) {
     return bands;
 }
 
-std::optional<int> barRight(const Framebuffer& framebuffer) {
-    if (framebuffer.at(kBarLeft_px, kBarRow_px) != kLightGreen) {
-        return std::nullopt;
-    }
-    int right_px = kBarLeft_px;
-    while (right_px < kBarRight_px && framebuffer.at(right_px + 1, kBarRow_px) == kLightGreen) {
-        ++right_px;
-    }
-    return right_px;
-}
-
 }  // namespace
 
 const std::string_view kHomeLetters = "ASDFJKLÖ"_cp437;
@@ -70,11 +59,25 @@ std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer) {
     const std::size_t place = letter.readable && letter.colour == kYellow
                                   ? kHomeLetters.find(static_cast<char>(letter.code))
                                   : std::string_view::npos;
-    const auto bar_right_px = barRight(framebuffer);
-    if (place == std::string_view::npos || !bar_right_px) {
+    const std::optional<int> correct = correctKeysOnBar(framebuffer);
+    if (place == std::string_view::npos || !correct) {
         throw std::logic_error("a yellow band without a yellow home letter or a progress bar");
     }
-    return SeenTarget{static_cast<int>(place) + 1, (*bar_right_px - kBarLeft_px) / 3};
+    return SeenTarget{static_cast<int>(place) + 1, *correct};
+}
+
+std::optional<int> correctKeysOnBar(const Framebuffer& framebuffer) {
+    if (framebuffer.at(kBarLeft_px, kBarRow_px) != kLightGreen) {
+        return std::nullopt;
+    }
+    int right_px = kBarLeft_px;
+    while (right_px < kBarRight_px && framebuffer.at(right_px + 1, kBarRow_px) == kLightGreen) {
+        ++right_px;
+    }
+    if ((right_px - kBarLeft_px) % 3 != 0) {
+        return std::nullopt;
+    }
+    return (right_px - kBarLeft_px) / 3;
 }
 
 }  // namespace sormilot::support

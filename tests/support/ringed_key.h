@@ -21,4 +21,8 @@ struct SeenTarget {
 // no key is ringed. Throws std::logic_error when more than one is, or a ring has no letter.
 std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer);
 
+// The correct keys that the progress bar counts: while target k + 1 is asked for, its green
+// runs from x 51 to exactly 51 + 3k. Nothing when no bar is drawn, or it ends between counts.
+std::optional<int> correctKeysOnBar(const Framebuffer& framebuffer);
+
 }  // namespace sormilot::support
