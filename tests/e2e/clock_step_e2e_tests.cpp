@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "support/ringed_key.h"
+#include "support/temp_directory.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -61,7 +62,7 @@ class FakeTime {
   private:
     std::filesystem::path file() const { return directory_.path() / "offset"; }
 
-    TemporaryDirectory directory_{"sormilot-e2e-faketime-"};
+    TempDirectory directory_{"sormilot-e2e-faketime-"};
 };
 
 std::optional<int> waitForTarget(GameWindow& game, int correct_keys) {

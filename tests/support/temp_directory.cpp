@@ -10,12 +10,12 @@
 namespace sormilot {
 
 // A name nobody holds yet, found by trying; creating a directory is atomic on every system.
-TempDirectory::TempDirectory() {
+TempDirectory::TempDirectory(std::string_view prefix) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto candidate = std::filesystem::temp_directory_path() /
-                               ("sormilot-test-" + std::to_string(random() % 1'000'000'000));
+                               (std::string(prefix) + std::to_string(random() % 1'000'000'000));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;

@@ -7,10 +7,11 @@
 
 namespace sormilot {
 
-// A fresh directory of its own for one test, removed with everything in it at the end.
+// A fresh directory of its own for one test, removed with everything in it at the end. The
+// prefix of its name tells what left it behind when a test is killed.
 class TempDirectory {
   public:
-    TempDirectory();
+    explicit TempDirectory(std::string_view prefix = "sormilot-test-");
     ~TempDirectory();
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
