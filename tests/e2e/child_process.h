@@ -66,18 +66,4 @@ std::optional<std::filesystem::path> findOnPath(const std::string& name);
 
 std::string readWholeFile(const std::filesystem::path& path);
 
-// A fresh empty directory, removed with everything in it when this object goes away.
-class TemporaryDirectory {
-  public:
-    explicit TemporaryDirectory(const std::string& prefix);
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    ~TemporaryDirectory();
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 }  // namespace sormilot::e2e

@@ -10,12 +10,15 @@
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/ringed_key.h"
+#include "support/temp_directory.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
 using namespace colours;
+using support::correctKeysOnBar;
 using namespace std::chrono_literals;
 
 constexpr char kFakeTimeLibrary[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
@@ -59,21 +62,15 @@ class FakeTime {
   private:
     std::filesystem::path file() const { return directory_.path() / "offset"; }
 
-    TemporaryDirectory directory_{"sormilot-e2e-faketime-"};
+    TempDirectory directory_{"sormilot-e2e-faketime-"};
 };
-
-// The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
-bool barShows(const Framebuffer& picture, int correct_keys) {
-    const int right_px = 51 + 3 * correct_keys;
-    return picture.at(right_px, 410) == kLightGreen && picture.at(right_px + 1, 410) != kLightGreen;
-}
 
 std::optional<int> waitForTarget(GameWindow& game, int correct_keys) {
     std::optional<int> key;
     const bool shown =
         game.waitUntil("target " + std::to_string(correct_keys + 1), [&](const Screenshot& screen) {
             key = ringedHomeKey(screen.pixels());
-            return key && barShows(screen.pixels(), correct_keys);
+            return key && correctKeysOnBar(screen.pixels()) == correct_keys;
         });
     return shown ? key : std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "support/temp_directory.h"
 
 namespace sormilot::e2e {
 namespace {
@@ -18,7 +19,7 @@ struct ProgramRun {
 
 // Runs the program with no display at all: these options must not need one.
 ProgramRun runWith(const std::vector<std::string>& arguments) {
-    TemporaryDirectory directory("sormilot-e2e-cli-");
+    TempDirectory directory("sormilot-e2e-cli-");
     ProcessOptions options;
     options.argv = {SORMILOT_BINARY};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());

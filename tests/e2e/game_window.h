@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "program_under_test.h"
 #include "screen_capture.h"
+#include "support/temp_directory.h"
 #include "x_session.h"
 
 namespace sormilot::e2e {
@@ -87,8 +88,8 @@ class GameWindow {
   private:
     XSession& session_;
     std::filesystem::path binary_;
-    TemporaryDirectory directory_{"sormilot-e2e-cwd-"};
-    TemporaryDirectory logs_{"sormilot-e2e-log-"};
+    TempDirectory directory_{"sormilot-e2e-cwd-"};
+    TempDirectory logs_{"sormilot-e2e-log-"};
     std::unique_ptr<ChildProcess> process_;
     XWindow window_ = 0;
     bool read_whole_screen_ = false;

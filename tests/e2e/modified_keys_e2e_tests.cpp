@@ -8,18 +8,15 @@
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/ringed_key.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
 using namespace colours;
+using support::correctKeysOnBar;
 using namespace std::chrono_literals;
-
-bool barShows(const Framebuffer& picture, int correct_keys) {
-    const int right_px = 51 + 3 * correct_keys;
-    return picture.at(right_px, 410) == kLightGreen && picture.at(right_px + 1, 410) != kLightGreen;
-}
 
 using ModifiedKeys = XSessionTest;
 
@@ -36,13 +33,13 @@ TEST_F(ModifiedKeys, SectionSignIsAKeyAndAltOrSuperWithTheRingedLetterIsNoHit) {
     std::optional<int> key;
     ASSERT_TRUE(game.waitUntil("the first target", [&](const Screenshot& screen) {
         key = ringedHomeKey(screen.pixels());
-        return key && barShows(screen.pixels(), 0);
+        return key && correctKeysOnBar(screen.pixels()) == 0;
     }));
     const std::string letter = keyNameOfHomeKey(*key);
     // Two errors (Alt+letter, §) and nothing for Super+letter; then the letter itself.
     game.key("alt+" + letter + " super+" + letter + " section " + letter);
     ASSERT_TRUE(game.waitUntil("the second target", [&](const Screenshot& screen) {
-        return ringedHomeKey(screen.pixels()) && barShows(screen.pixels(), 1);
+        return ringedHomeKey(screen.pixels()) && correctKeysOnBar(screen.pixels()) == 1;
     }));
     game.key("Escape");
     ASSERT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  1 "_cp437, kLightGreen));

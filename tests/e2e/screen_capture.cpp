@@ -58,8 +58,9 @@ std::unique_ptr<Framebuffer> pictureIn(const RgbImage& image, std::string& why_n
 
 std::string Screenshot::describe() const {
     std::string out;
+    const TextGrid grid(*pixels_);
     for (int row = 1; row <= kTextRows; ++row) {
-        const std::string line = grid_.line(row);
+        const std::string line = grid.line(row);
         if (line.empty()) {
             continue;
         }
@@ -67,7 +68,7 @@ std::string Screenshot::describe() const {
         std::snprintf(label, sizeof label, "row %2d |", row);
         out += label + utf8(line) + "\n       |";
         for (int col = 1; col <= static_cast<int>(line.size()); ++col) {
-            const int colour = grid_.colour(row, col);
+            const int colour = grid.colour(row, col);
             out.push_back(line[col - 1] == ' ' && colour == 0 ? ' ' : "0123456789abcdef"[colour]);
         }
         out += "\n";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 namespace sormilot::e2e {
 
@@ -32,22 +32,20 @@ std::unique_ptr<Framebuffer> pictureIn(const RgbImage& image, std::string& why_n
 // One reading of the game's screen: its palette pixels and the text grid over them.
 class Screenshot {
   public:
-    explicit Screenshot(std::unique_ptr<Framebuffer> pixels)
-        : pixels_(std::move(pixels)), grid_(*pixels_) {}
+    explicit Screenshot(std::unique_ptr<Framebuffer> pixels) : pixels_(std::move(pixels)) {}
 
     const Framebuffer& pixels() const { return *pixels_; }
-    const TextGrid& grid() const { return grid_; }
+    TextGrid grid() const { return TextGrid(*pixels_); }
 
     // The code page 437 text stands at (row, col), every non-blank cell in that colour.
     bool reads(int row, int col, std::string_view text, int colour) const {
-        return grid_.reads(row, col, text, colour);
+        return grid().reads(row, col, text, colour);
     }
     // Every non-blank row with the colour of each cell below it, for failure messages.
     std::string describe() const;
 
   private:
     std::unique_ptr<Framebuffer> pixels_;
-    TextGrid grid_;
 };
 
 // A code page 437 text in UTF-8 for messages; a code other than ASCII and the Nordic letters

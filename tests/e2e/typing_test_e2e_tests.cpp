@@ -5,25 +5,17 @@
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/ringed_key.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
 using namespace colours;
+using support::correctKeysOnBar;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kBarRow_px = 410;
-constexpr int kBarLeft_px = 51;
-
-// The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
-bool barShows(const Framebuffer& picture, int correct_keys) {
-    const int right_px = kBarLeft_px + 3 * correct_keys;
-    return picture.at(right_px, kBarRow_px) == kLightGreen &&
-           picture.at(right_px + 1, kBarRow_px) != kLightGreen;
-}
 
 // Plays the intro, the name and the instructions, and returns when the space that starts the
 // test was struck.
@@ -38,7 +30,7 @@ std::optional<int> nextTarget(GameWindow& game, int correct_keys) {
     const bool shown =
         game.waitUntil("target " + std::to_string(correct_keys + 1), [&](const Screenshot& screen) {
             key = ringedHomeKey(screen.pixels());
-            return key && barShows(screen.pixels(), correct_keys);
+            return key && correctKeysOnBar(screen.pixels()) == correct_keys;
         });
     EXPECT_TRUE(shown);
     return shown ? key : std::nullopt;
@@ -72,7 +64,7 @@ TEST_F(TypingTest, AHundredRingedKeysStruckEndTheTestAndEnterLeadsToTheResults) 
     const auto end = game.screenshot();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->reads(15, 20, "           ", kLightGreen)) << "the pause caption was erased";
-    EXPECT_TRUE(barShows(end->pixels(), 99));
+    EXPECT_EQ(correctKeysOnBar(end->pixels()), 99);
     EXPECT_EQ(end->grid().code(3, 71), '0') << "a test this fast takes less than a minute";
 
     // Only Enter leaves the end message.

@@ -7,25 +7,22 @@
 #include "keyboard_probe.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/ringed_key.h"
 #include "support/screen_reading.h"
+#include "support/top_ten_games.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
 namespace {
 
 using namespace colours;
+using support::correctKeysOnBar;
 
 using namespace std::chrono_literals;
 
 constexpr char kTopTenFile[] = "sormilot.top";
 
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
+using support::emptyPairs;
 
 // Intro, name (in code page 437) and instructions; `erase` letters of the previous name go first.
 void startGame(GameWindow& game, std::string_view name, int erase) {
@@ -46,12 +43,6 @@ void startGame(GameWindow& game, std::string_view name, int erase) {
     game.key("space");
 }
 
-// The bar reaches exactly x 51 + 3k while target k + 1 is asked for.
-bool barShows(const Framebuffer& picture, int correct_keys) {
-    const int right_px = 51 + 3 * correct_keys;
-    return picture.at(right_px, 410) == kLightGreen && picture.at(right_px + 1, 410) != kLightGreen;
-}
-
 // Strikes the ringed keys until `correct_keys` are in, one wrong letter among them.
 void strikeRingedKeys(GameWindow& game, int correct_keys) {
     for (int correct = 0; correct < correct_keys; ++correct) {
@@ -59,7 +50,7 @@ void strikeRingedKeys(GameWindow& game, int correct_keys) {
         ASSERT_TRUE(
             game.waitUntil("target " + std::to_string(correct + 1), [&](const Screenshot& screen) {
                 key = ringedHomeKey(screen.pixels());
-                return key && barShows(screen.pixels(), correct);
+                return key && correctKeysOnBar(screen.pixels()) == correct;
             }));
         if (correct == 10) {
             game.key(*key == 1 ? "s" : "a");
@@ -172,7 +163,7 @@ TEST_F(WholeGame, AnAbortedGameEntersNothingAndEscOnTheLastLineEnds) {
     startGame(game, "Pekka", 0);
     strikeRingedKeys(game, 3);
     ASSERT_TRUE(game.waitUntil("target 4", [](const Screenshot& screen) {
-        return ringedHomeKey(screen.pixels()) && barShows(screen.pixels(), 3);
+        return ringedHomeKey(screen.pixels()) && correctKeysOnBar(screen.pixels()) == 3;
     }));
     game.key("Escape");
 

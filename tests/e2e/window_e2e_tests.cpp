@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game_window.h"
+#include "support/temp_directory.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -64,7 +65,7 @@ TEST_F(RealWindow, WaitingAtTheIntroCostsLittleProcessorTime) {
 }
 
 TEST(NoDisplay, ProgramSaysSoAndFailsInsteadOfRunningUnseen) {
-    TemporaryDirectory directory("sormilot-e2e-cwd-");
+    TempDirectory directory("sormilot-e2e-cwd-");
     ProcessOptions options;
     options.argv = commandFor(programUnderTest());
     options.working_directory = directory.path();

@@ -104,7 +104,7 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOp
         why_not = "Xvfb is not installed";
         return nullptr;
     }
-    auto logs = std::make_unique<TemporaryDirectory>("sormilot-e2e-x-");
+    auto logs = std::make_unique<TempDirectory>("sormilot-e2e-x-");
     int display_pipe[2];
     if (pipe2(display_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -163,7 +163,7 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOp
     return session;
 }
 
-XSession::XSession(std::unique_ptr<TemporaryDirectory> logs, std::unique_ptr<ChildProcess> server,
+XSession::XSession(std::unique_ptr<TempDirectory> logs, std::unique_ptr<ChildProcess> server,
                    std::string display_name)
     : logs_(std::move(logs)), server_(std::move(server)), display_name_(std::move(display_name)) {}
 

@@ -10,6 +10,7 @@
 
 #include "child_process.h"
 #include "screen_capture.h"
+#include "support/temp_directory.h"
 
 struct _XDisplay;
 
@@ -78,7 +79,7 @@ class XSession {
     bool acceptsCloseRequests(XWindow window);
 
   private:
-    XSession(std::unique_ptr<TemporaryDirectory> logs, std::unique_ptr<ChildProcess> server,
+    XSession(std::unique_ptr<TempDirectory> logs, std::unique_ptr<ChildProcess> server,
              std::string display_name);
 
     void runXdotool(std::vector<std::string> arguments);
@@ -86,7 +87,7 @@ class XSession {
     std::optional<RgbImage> readPixels(XWindow window, std::string& why_not);
     bool startWindowManager(std::string& why_not);
 
-    std::unique_ptr<TemporaryDirectory> logs_;
+    std::unique_ptr<TempDirectory> logs_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> window_manager_;
     std::map<XWindow, PixelSize> top_level_sizes_;

@@ -8,12 +8,13 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
 #include "platform/number_text.h"
 #include "results/top_ten_store.h"
 #include "support/game_player.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
+#include "support/text_grid.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using support::readsAt;
 
 using support::Answer;
+using support::emptyPairs;
 using support::GamePlayer;
 using support::SeenTarget;
 using support::Shown;
@@ -31,14 +33,6 @@ const KeyText kDown = keys::extended(keys::kScanDown);
 const KeyText kUp = keys::extended(keys::kScanUp);
 const KeyText kEnter = keys::plain(keys::kEnter);
 const KeyText kEsc = keys::plain(keys::kEsc);
-
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
 
 // The number shown after a result label, with its sign blank and trailing blank.
 std::string shownNumber(const TextGrid& grid, int row) {

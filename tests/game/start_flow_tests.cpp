@@ -6,8 +6,8 @@
 #include "flow/new_game_reset.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
 #include "support/screen_reading.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {

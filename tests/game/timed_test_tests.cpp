@@ -12,12 +12,12 @@
 #include "flow/new_game_reset.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
 #include "platform/palette.h"
 #include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
 #include "support/screen_reading.h"
 #include "support/scripted_random.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {
@@ -290,7 +290,7 @@ class WatchingClock final : public Clock {
         const float reading = clock_.read();
         const Framebuffer& fb = screen_.framebuffer();
         reads.push_back({reading, support::readRingedKey(fb),
-                         support::readsAt(fb, 15, 20, "Valmiina...", kLightGreen),
+                         TextGrid(fb).reads(15, 20, "Valmiina...", kLightGreen),
                          fb.at(50, 410) == kLightGreen, state_.CorrectCount, state_.TotalTimeSum,
                          state_.TargetShownTime, state_.HitTime});
         return reading;

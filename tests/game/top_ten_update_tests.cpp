@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -13,46 +9,18 @@
 #include "platform/headless/headless_platform.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
 
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
-
-std::vector<std::string> filesIn(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::backFromDetails;
+using support::emptyPairs;
 
 class TopTenUpdate : public ::testing::Test {
   protected:
-    // One pass of the update after a test by `name` with `points`, on the given platform.
-    static void finishGame(HeadlessPlatform& headless, GameState& state, const std::string& name,
-                           float points) {
-        state.PlayerName = name;
-        state.FinalPoints = points;
-        Platform platform = headless.platform();
-        UpdateTopTen(platform, state);
-    }
     void finishGame(GameState& state, const std::string& name, float points) {
-        finishGame(headless_, state, name, points);
-    }
-    // The pass after the details screen, with the flag set and cleared as the flow does.
-    static void backFromDetails(HeadlessPlatform& headless, GameState& state) {
-        state.BackFromDetails = 1;
-        Platform platform = headless.platform();
-        UpdateTopTen(platform, state);
-        state.BackFromDetails = 0;
+        support::finishGame(headless_, state, name, points);
     }
     std::string file() const { return dir_.readFile(kTopTenFileName); }
 
@@ -89,7 +57,7 @@ TEST_P(TopTenUpdateCases, LoadsInsertsAndRewritesTheFile) {
     finishGame(state, c.name, c.points);
     EXPECT_EQ(state.NewEntryRank, c.rank);
     EXPECT_EQ(file(), c.file_after);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
 }
 
 // A hand-made file: blanks around a name, the last line without its line end.
@@ -151,7 +119,7 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
     GameState first;
     GameState second;
     finishGame(first, "Matti", 17600);
-    finishGame(other_copy, second, "Liisa", 20000);
+    support::finishGame(other_copy, second, "Liisa", 20000);
     const std::string with_both = " 20000 \r\nLiisa\r\n 17600 \r\nMatti\r\n" + emptyPairs(8);
     ASSERT_EQ(file(), with_both);
 
@@ -166,87 +134,13 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
               " 20000 \r\nLiisa\r\n 17600 \r\nMatti\r\n 15000 \r\nMatti\r\n" + emptyPairs(7));
 }
 
-// Windows has no /proc and no file size limit; tests/windows/ covers its own failing saves.
-#ifndef _WIN32
-// Each pass that cannot save says so in exactly one line.
-void expectOneProblem(HeadlessPlatform& headless) {
-    EXPECT_EQ(headless.problems().lines().size(), 1u)
-        << ::testing::PrintToString(headless.problems().lines());
-    headless.problems().clear();
-}
-
-// /proc takes no new file, not even from root, so this works wherever the tests run.
-TEST_F(TopTenUpdate, AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce) {
-    HeadlessPlatform unwritable("/proc");
-    GameState state;
-    finishGame(unwritable, state, "Matti", 17600);
-    expectOneProblem(unwritable);
-    EXPECT_EQ(state.NewEntryRank, 1);
-
-    backFromDetails(unwritable, state);
-    expectOneProblem(unwritable);
-
-    finishGame(unwritable, state, "Liisa", 20000);
-    expectOneProblem(unwritable);
-    EXPECT_EQ(state.NewEntryRank, 1);
-    EXPECT_EQ(state.TopTen[0].name, "Liisa");
-    EXPECT_EQ(state.TopTen[1].name, "Matti");
-    EXPECT_EQ(state.TopTen[2].name, "");
-    EXPECT_EQ(unwritable.screen().framebuffer().version(), 0u);
-    EXPECT_FALSE(std::filesystem::exists("/proc/sormilot.top"));
-}
-
-// Files may grow to `limit_bytes` only, as on a disk that is nearly full.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit_bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_limit_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_limit_;
-        limit.rlim_cur = limit_bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_limit_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_limit_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
-TEST_F(TopTenUpdate, AFullDiskKeepsTheWholeOldFileAndNoTemporary) {
-    // Long names make the list larger than the limit below, and the stderr line smaller.
-    std::string full_list;
-    for (int place = 1; place <= 10; ++place) {
-        full_list += " " + std::to_string(11000 - 1000 * place) + " \r\nSixteen letters" +
-                     std::to_string(place % 10) + "\r\n";
-    }
-    dir_.writeFile(kTopTenFileName, full_list);
-    GameState state;
-
-    {
-        FileSizeLimit nearly_full(200);
-        finishGame(state, "Liisa", 20000);
-    }
-    expectOneProblem(headless_);
-    EXPECT_EQ(file(), full_list);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{kTopTenFileName});
-    EXPECT_EQ(state.NewEntryRank, 1);
-    EXPECT_EQ(state.TopTen[0].name, "Liisa");
-    EXPECT_EQ(state.TopTen[1].name, "Sixteen letters1");
-    EXPECT_EQ(state.TopTen[9].name, "Sixteen letters9");
-}
-#endif
-
 TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
     dir_.writeFile(std::string(kTopTenFileName) + ".tmp-4242-0", " 99999 \r\nHalf");
     dir_.writeFile("notes.txt", "keep");
     GameState state;
     finishGame(state, "Matti", 17600);
     EXPECT_EQ(file(), " 17600 \r\nMatti\r\n" + emptyPairs(9));
-    EXPECT_EQ(filesIn(dir_.path()), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
 }
 
 }  // namespace

@@ -1,24 +1,15 @@
 #include "support/game_player.h"
 
 #include "platform/cp437.h"
-#include "platform/font.h"
+#include "support/text_grid.h"
 
 namespace sormilot::support {
 
 namespace {
 
 // The name prompt takes whatever colour the screen before it left, so its colour is read first.
-bool readsInItsOwnColour(const Framebuffer& framebuffer, int row, int col, std::string_view text) {
-    for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
-        for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
-            const int colour =
-                framebuffer.at((col - 1) * kGlyphWidth_px + dx, (row - 1) * kGlyphHeight_px + dy);
-            if (colour != 0) {
-                return readsAt(framebuffer, row, col, text, colour);
-            }
-        }
-    }
-    return false;
+bool readsInItsOwnColour(const TextGrid& grid, int row, int col, std::string_view text) {
+    return grid.reads(row, col, text, grid.colour(row, col));
 }
 
 }  // namespace
@@ -47,19 +38,20 @@ GamePlayer& GamePlayer::startGame(std::string_view name) {
 }
 
 Shown GamePlayer::shown(const Framebuffer& framebuffer) {
-    if (readsAt(framebuffer, 23, 5, "Valitse:", 10)) {
+    const TextGrid grid(framebuffer);
+    if (grid.reads(23, 5, "Valitse:", 10)) {
         return Shown::Menu;
     }
-    if (readsAt(framebuffer, 1, 1, "Näppäilyjä yhteensä:"_cp437, 10)) {
+    if (grid.reads(1, 1, "Näppäilyjä yhteensä:"_cp437, 10)) {
         return Shown::Details;
     }
-    if (readsAt(framebuffer, 28, 19, "Onnea testiin!!!", 10)) {
+    if (grid.reads(28, 19, "Onnea testiin!!!", 10)) {
         return Shown::Instructions;
     }
-    if (readsInItsOwnColour(framebuffer, 1, 1, "Ihan ensimm"_cp437)) {
+    if (readsInItsOwnColour(grid, 1, 1, "Ihan ensimm"_cp437)) {
         return Shown::NameEntry;
     }
-    if (readsAt(framebuffer, 1, 4, "Tervetuloa", 10)) {
+    if (grid.reads(1, 4, "Tervetuloa", 10)) {
         return Shown::Intro;
     }
     if (readRingedKey(framebuffer)) {

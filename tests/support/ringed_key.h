@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,10 +21,8 @@ struct SeenTarget {
 // no key is ringed. Throws std::logic_error when more than one is, or a ring has no letter.
 std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer);
 
-// The code page 437 code drawn in one text cell in `colour` on black, if it reads as one.
-std::optional<std::uint8_t> codeInCell(const Framebuffer& framebuffer, int row, int col,
-                                       int colour);
-// True when every non-blank byte of `text` stands from (row, col) in `colour`.
-bool readsAt(const Framebuffer& framebuffer, int row, int col, std::string_view text, int colour);
+// The correct keys that the progress bar counts: while target k + 1 is asked for, its green
+// runs from x 51 to exactly 51 + 3k. Nothing when no bar is drawn, or it ends between counts.
+std::optional<int> correctKeysOnBar(const Framebuffer& framebuffer);
 
 }  // namespace sormilot::support

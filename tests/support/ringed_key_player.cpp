@@ -5,12 +5,13 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "support/text_grid.h"
 
 namespace sormilot::support {
 
 bool RingedKeyPlayer::endMessageShown(const Framebuffer& framebuffer) {
-    return readsAt(framebuffer, 20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437,
-                   colours::kLightGreen);
+    return TextGrid(framebuffer)
+        .reads(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, colours::kLightGreen);
 }
 
 KeyText RingedKeyPlayer::letterOf(int key, LetterCase letter_case) {

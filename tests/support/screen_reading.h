@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 namespace sormilot::support {
 
-// Passes when `text` stands at (row, col) and its non-blank cells have `colour`; either way the
-// message shows the row as it reads, with each cell's colour in hex below it.
+// Passes when `text` stands at (row, col) and its non-blank cells have `colour`; else the message
+// shows the row as it reads, with each cell's colour in hex below it.
 ::testing::AssertionResult readsAt(const TextGrid& grid, int row, int col, std::string_view text,
                                    int colour);
 

@@ -1,5 +1,6 @@
 #include "support/temp_directory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,12 +10,12 @@
 namespace sormilot {
 
 // A name nobody holds yet, found by trying; creating a directory is atomic on every system.
-TempDirectory::TempDirectory() {
+TempDirectory::TempDirectory(std::string_view prefix) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto candidate = std::filesystem::temp_directory_path() /
-                               ("sormilot-test-" + std::to_string(random() % 1'000'000'000));
+                               (std::string(prefix) + std::to_string(random() % 1'000'000'000));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;
@@ -45,6 +46,15 @@ std::string TempDirectory::readFile(std::string_view name) const {
         throw std::runtime_error("cannot read " + file(name).string());
     }
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> TempDirectory::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace sormilot

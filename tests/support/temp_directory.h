@@ -1,14 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sormilot {
 
-// A fresh directory of its own for one test, removed with everything in it at the end.
+// A fresh directory of its own for one test, removed with everything in it at the end. The
+// prefix of its name tells what left it behind when a test is killed.
 class TempDirectory {
   public:
-    TempDirectory();
+    explicit TempDirectory(std::string_view prefix = "sormilot-test-");
     ~TempDirectory();
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
@@ -20,6 +23,8 @@ class TempDirectory {
     std::filesystem::path writeFile(std::string_view name, std::string_view bytes) const;
     // The whole content of the file `name`.
     std::string readFile(std::string_view name) const;
+    // The names of what the directory holds, sorted.
+    std::vector<std::string> names() const;
 
   private:
     std::filesystem::path path_;

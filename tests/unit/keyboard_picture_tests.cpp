@@ -8,9 +8,9 @@
 
 #include "platform/cp437.h"
 #include "platform/font.h"
-#include "platform/headless/text_grid.h"
 #include "platform/palette.h"
 #include "support/screen_reading.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {

@@ -9,36 +9,6 @@
 namespace sormilot {
 namespace {
 
-std::vector<std::string> namesIn(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-FileError::Reason openFailure(const std::filesystem::path& file) {
-    try {
-        PosixFileSystem().openForReading(file);
-    } catch (const FileError& error) {
-        return error.reason();
-    }
-    ADD_FAILURE() << "opened " << file;
-    return FileError::Reason::Io;
-}
-
-TEST(PosixFileSystem, OpensOnlyRegularFilesAndNeverBlocks) {
-    TempDirectory dir;
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
-    EXPECT_EQ(openFailure(dir.file("missing")), FileError::Reason::NotFound);
-    EXPECT_EQ(openFailure(dir.file("missing") / "below"), FileError::Reason::NotFound);
-    EXPECT_EQ(openFailure(dir.file("fifo")), FileError::Reason::NotRegular);
-    EXPECT_EQ(openFailure(dir.file("zero")), FileError::Reason::NotRegular);
-    EXPECT_EQ(openFailure(dir.path()), FileError::Reason::NotRegular);
-}
-
 TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "an old and longer content");
@@ -48,7 +18,7 @@ TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
 TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
@@ -58,7 +28,7 @@ TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
     PosixFileSystem().replace(target, "new", dir.file("sormilot.top.bak"));
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
 }
 
 TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwept) {
@@ -71,7 +41,7 @@ TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwe
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     EXPECT_EQ(dir.readFile(leftover), "half");
     files.removeLeftovers(target);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sormilot.top"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
 TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
@@ -88,25 +58,7 @@ TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
         dir.writeFile(name, "keep");
     }
     PosixFileSystem().removeLeftovers(target);
-    EXPECT_EQ(namesIn(dir.path()), kept);
-}
-
-// Neither place can take a new file, not even for root.
-TEST(PosixFileSystem, AnUnwritablePlaceThrowsNamingTheFile) {
-    TempDirectory dir;
-    const auto plain = dir.writeFile("plain", "");
-    for (const std::filesystem::path& file :
-         {std::filesystem::path("/proc/sormilot.top"), plain / "sormilot.top"}) {
-        try {
-            PosixFileSystem().replace(file, "new", std::nullopt);
-            ADD_FAILURE() << "replaced " << file;
-        } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find(file.string() + ":"), std::string::npos)
-                << error.what();
-            EXPECT_EQ(std::string(error.what()).find(".tmp-"), std::string::npos) << error.what();
-        }
-    }
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plain"});
+    EXPECT_EQ(dir.names(), kept);
 }
 
 }  // namespace

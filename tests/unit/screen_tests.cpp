@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/font.h"
-#include "platform/headless/text_grid.h"
 #include "support/screen_reading.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {

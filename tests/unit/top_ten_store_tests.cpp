@@ -8,6 +8,7 @@
 
 #include "platform/os_services.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -184,11 +185,9 @@ TEST(SaveTopTen, WritesTwentyLinesOfNumberTextsAndNamesAsTheyStand) {
                   "an older and much longer file than the new one\r\n"s + std::string(200, 'x'));
     saveTopTen(files, dir.file(kTopTenFileName),
                listOf({{28900, "Matti"}, {-1500, "  two blanks  "}, {0.5f, "\x84\x94"}}));
-    std::string expected = " 28900 \r\nMatti\r\n-1500 \r\n  two blanks  \r\n .5 \r\n\x84\x94\r\n";
-    for (int place = 4; place <= 10; ++place) {
-        expected += " 0 \r\n\r\n";
-    }
-    EXPECT_EQ(dir.readFile(kTopTenFileName), expected);
+    EXPECT_EQ(dir.readFile(kTopTenFileName),
+              " 28900 \r\nMatti\r\n-1500 \r\n  two blanks  \r\n .5 \r\n\x84\x94\r\n" +
+                  support::emptyPairs(7));
 }
 
 TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
@@ -196,10 +195,7 @@ TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
     const OsServices os = makeOsServices();
     FileSystem& files = *os.files;
     saveTopTen(files, dir.file(kTopTenFileName), TopTenList{});
-    std::string expected;
-    for (int place = 1; place <= 10; ++place) {
-        expected += " 0 \r\n\r\n";
-    }
+    const std::string expected = support::emptyPairs(10);
     EXPECT_EQ(dir.readFile(kTopTenFileName), expected);
     EXPECT_EQ(expected.size(), 70u);
 }

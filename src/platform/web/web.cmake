@@ -49,26 +49,16 @@ if(SORMILOT_TESTS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     include(GoogleTest)
-    # Native only, because WebAssembly has no fork(), no users and no other processes, and an
-    # in-memory file system never fills: posix_directory_locks_tests.cpp (flock held by forked
-    # processes), top_ten_lock_tests.cpp (a forked holder of the lock),
-    # top_ten_reliability_tests.cpp (a forked saver killed mid-save), top_ten_setups_tests.cpp
-    # (set-ups run as an ordinary user in forked children), and in the list below the tests
-    # that simulate an unwritable place or a full disk, and the code page check against the
-    # system's iconv, which emscripten's C library lacks; a FIFO and a device, which its file
-    # system cannot make, stay native too.
-    set(SORMILOT_NODE_TEST_FILTER "-TopTenUpdate.AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce:TopTenUpdate.AFullDiskKeepsTheWholeOldFileAndNoTemporary:PosixFileSystem.AnUnwritablePlaceThrowsNamingTheFile:PosixFileSystem.OpensOnlyRegularFilesAndNeverBlocks:FullDiskTest.*:Cp437Text.EveryPrintableCode*")
+    # The core's portable tests and the web's own; tests/posix/ needs what WebAssembly lacks:
+    # other processes, users, permissions, devices and the system's C library.
     file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)
-    list(FILTER SORMILOT_NODE_TEST_SOURCES EXCLUDE REGEX
-         "/(posix_directory_locks_tests|top_ten_lock_tests|top_ten_reliability_tests|top_ten_setups_tests)\\.cpp$")
     add_executable(sormilot_node_tests ${SORMILOT_NODE_TEST_SOURCES})
     target_include_directories(sormilot_node_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries(sormilot_node_tests PRIVATE sormilot_web gtest gtest_main)
     # Node has fetch(), which this emscripten's loader then tries and fails to use.
     target_link_options(sormilot_node_tests PRIVATE -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH
                         -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
-    gtest_discover_tests(sormilot_node_tests DISCOVERY_TIMEOUT 120
-                         TEST_FILTER "${SORMILOT_NODE_TEST_FILTER}" PROPERTIES LABELS web)
+    gtest_discover_tests(sormilot_node_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS web)
 endif()

@@ -1,4 +1,4 @@
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 #include <map>
 
@@ -30,14 +30,14 @@ const std::map<Glyph, std::uint8_t>& codeOfGlyph() {
 
 }  // namespace
 
-TextGrid::Cell TextGrid::readCell(const Framebuffer& framebuffer, int row, int col) {
+TextGrid::Cell TextGrid::cell(int row, int col) const {
     Glyph bitmap{};
     int ink = 0;
     bool one_colour = true;
     for (int dy = 0; dy < kGlyphHeight_px; ++dy) {
         for (int dx = 0; dx < kGlyphWidth_px; ++dx) {
             const int colour =
-                framebuffer.at((col - 1) * kGlyphWidth_px + dx, (row - 1) * kGlyphHeight_px + dy);
+                framebuffer_.at((col - 1) * kGlyphWidth_px + dx, (row - 1) * kGlyphHeight_px + dy);
             if (colour == 0) {
                 continue;
             }
@@ -55,14 +55,6 @@ TextGrid::Cell TextGrid::readCell(const Framebuffer& framebuffer, int row, int c
     return {found->second, ink, true};
 }
 
-TextGrid::TextGrid(const Framebuffer& framebuffer) {
-    for (int row = 1; row <= kTextRows; ++row) {
-        for (int col = 1; col <= kTextCols; ++col) {
-            cells_[(row - 1) * kTextCols + (col - 1)] = readCell(framebuffer, row, col);
-        }
-    }
-}
-
 std::string TextGrid::text(int row, int col, int length) const {
     std::string result;
     for (int c = col; c < col + length && c <= kTextCols; ++c) {
@@ -78,11 +70,13 @@ std::string TextGrid::line(int row) const {
 }
 
 bool TextGrid::reads(int row, int col, std::string_view expected, int colour) const {
-    if (text(row, col, static_cast<int>(expected.size())) != expected) {
+    if (col + static_cast<int>(expected.size()) - 1 > kTextCols) {
         return false;
     }
-    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
-        if (expected[i] != ' ' && this->colour(row, col + i) != colour) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Cell seen = cell(row, col + static_cast<int>(i));
+        if (!seen.readable || seen.code != static_cast<std::uint8_t>(expected[i]) ||
+            (expected[i] != ' ' && seen.colour != colour)) {
             return false;
         }
     }

@@ -7,12 +7,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_directory_locks.h"
 #include "platform/quit.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -54,12 +57,7 @@ class TopTenLock : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(holder_.held()); }
 
-    void finishGame(GameState& state) {
-        state.PlayerName = "Matti";
-        state.FinalPoints = 17600;
-        Platform platform = headless_.platform();
-        UpdateTopTen(platform, state);
-    }
+    void finishGame(GameState& state) { support::finishGame(headless_, state, "Matti", 17600); }
 
     TempDirectory dir_;
     ForeverHolder holder_{dir_.path()};
@@ -93,7 +91,7 @@ TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     EXPECT_THROW(finishGame(state), QuitRequested);
     EXPECT_EQ(headless_.waiter().waits(), 5);
     EXPECT_EQ(dir_.readFile(kTopTenFileName), " 500 \r\nAa\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
 }
 
 // Copies that reach one shared list through links in folders of their own take turns too.
@@ -107,11 +105,8 @@ TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLives) {
     const ForeverHolder holder(shared);
     ASSERT_TRUE(holder.held());
     HeadlessPlatform headless(game);
-    Platform platform = headless.platform();
     GameState state;
-    state.PlayerName = "Matti";
-    state.FinalPoints = 17600;
-    UpdateTopTen(platform, state);
+    support::finishGame(headless, state, "Matti", 17600);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
         << headless.problems().lines()[0];

@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/text_grid.h"
+#include "support/text_grid.h"
 
 namespace sormilot {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -29,13 +30,7 @@ constexpr gid_t kNoGroup = 65534;
 constexpr gid_t kSharedGroup = 4242;
 constexpr unsigned kRowSeconds = 10;
 
-std::string emptyPairs(int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += " 0 \r\n\r\n";
-    }
-    return bytes;
-}
+using support::emptyPairs;
 
 const std::string kOldList = " 500 \r\nAa\r\n 400 \r\nBb\r\n" + emptyPairs(8);
 // kOldList after Matti's 17600.
