@@ -156,11 +156,12 @@ WINDOWS_CMAKE = $(CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 
 .PHONY: windows packages-windows windows-deps windows-checks windows-tests
 
+# The zip and the installer in $(WINDOWS_DIR)/release/package/; signed where
+# SORMILOT_SIGNING_CERT names a PKCS#12 certificate.
 windows: packages-windows
 	$(MAKE) windows-deps
 	$(WINDOWS_CMAKE) -S . -B $(WINDOWS_DIR)/release -DCMAKE_BUILD_TYPE=Release -DSORMILOT_TESTS=OFF
-	$(CMAKE) --build $(WINDOWS_DIR)/release --target sormilot -j $(JOBS)
-	scripts/windows-package.sh $(WINDOWS_DIR)/release/sormilot.exe $(WINDOWS_DIR)/sormilot-windows.zip
+	$(CMAKE) --build $(WINDOWS_DIR)/release --target windows_package -j $(JOBS)
 
 packages-windows:
 	scripts/install-packages.sh windows

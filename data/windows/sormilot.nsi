@@ -3,7 +3,8 @@
 ; writable folder, where the list is kept, and the uninstaller leaves that folder alone.
 ; makensis -DVERSION=1.2.3 -DPUBLISHER=... -DSTAGE=folder -DICON=file.ico -DOUTFILE=setup.exe
 ;          [-DSIGN=command that signs the file named after it]
-Unicode true
+; A 64-bit installer for a 64-bit program: a 32-bit Windows refuses it at once.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestSupportedOS all
