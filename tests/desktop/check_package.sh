@@ -82,7 +82,9 @@ done
 #  hardening-no-fortify-functions: this check packs the Debug build, which has no optimiser for
 #    _FORTIFY_SOURCE to work with; `make deb` packs the Release build, which has it.
 explained='^(binary-has-unneeded-section|hardening-no-fortify-functions)$'
-report=$(lintian --display-info --pedantic "$deb" 2>/dev/null) || true
+# The tags are judged below; a status other than 0 means lintian itself could not run.
+report=$(lintian --display-info --pedantic --fail-on none "$deb" 2>"$out/lintian.log") ||
+    fail "lintian did not run: $(cat "$out/lintian.log")"
 echo "lintian: ${report:-no tags}"
 while read -r level _ tag _; do
     [[ -n "$level" ]] || continue
