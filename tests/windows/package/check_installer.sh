@@ -85,11 +85,12 @@ answer=$(timeout 60 wine "$helper" console "$install_dir\\sormilot.exe" --versio
 [[ "$answer" == "sormilot $version" ]] || fail "--version in a console wrote '$answer'"
 timeout 60 wine "$helper" bare "$install_dir\\sormilot.exe" --version >/dev/null 2>&1 &
 bare=$!
-# The message box's window, or the game's: the first window of that name.
+# The message box's window, or the game's: the first mapped window of that name, which can
+# take the focus.
 window_named() {
     local window
     for _ in $(seq 1 300); do
-        window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
         if [[ -n "$window" ]]; then
             echo "$window"
             return 0
