@@ -227,11 +227,12 @@ web-tests: build-web build-checks
 WINDOWS_DIR := $(BUILD_DIR)/windows
 .PHONY: windows packages-windows windows-deps build-windows windows-tests
 
+# The zip and the installer in $(WINDOWS_DIR)/release/package/; signed where
+# SORMILOT_SIGNING_CERT names a PKCS#12 certificate.
 windows: packages-windows
 	$(MAKE) windows-deps
 	$(CMAKE) --preset windows-release >/dev/null
 	$(CMAKE) --build --preset windows-release -j $(JOBS)
-	scripts/windows-package.sh $(WINDOWS_DIR)/release/sormilot.exe $(WINDOWS_DIR)/sormilot-windows.zip
 
 packages-windows:
 	scripts/install-packages.sh windows

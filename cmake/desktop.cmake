@@ -23,18 +23,44 @@ add_custom_command(
     COMMENT "Drawing the icons")
 add_custom_target(sormilot_icons ALL DEPENDS ${SORMILOT_ICONS})
 
+# Where the software centres fetch the pictures of docs/screenshots/ from.
+set(SORMILOT_SCREENSHOT_URL "https://sormilot.invalid/screenshots" CACHE STRING
+    "The web folder that holds the files of docs/screenshots/")
 set(SORMILOT_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-configure_file(data/fi.sormilot.Sormilot.metainfo.xml.in ${SORMILOT_DATA_DIR}/fi.sormilot.Sormilot.metainfo.xml @ONLY)
+configure_file(data/fi.sormilot.sormilot.metainfo.xml.in ${SORMILOT_DATA_DIR}/fi.sormilot.sormilot.metainfo.xml @ONLY)
 configure_file(data/sormilot.6.in ${SORMILOT_DATA_DIR}/sormilot.6 @ONLY)
+
+# The man page and the changelog go compressed, as Debian's policy asks; without a name or a
+# time in the gzip header, so that the same sources give the same bytes.
+find_program(SORMILOT_GZIP gzip REQUIRED)
+set(SORMILOT_COMPRESSED "")
+foreach(file IN ITEMS ${SORMILOT_DATA_DIR}/sormilot.6 ${PROJECT_SOURCE_DIR}/data/changelog)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(
+        OUTPUT ${SORMILOT_DATA_DIR}/${name}.gz
+        COMMAND ${SORMILOT_GZIP} -9 -n -c ${file} > ${SORMILOT_DATA_DIR}/${name}.gz
+        DEPENDS ${file}
+        COMMENT "Compressing ${name}")
+    list(APPEND SORMILOT_COMPRESSED ${SORMILOT_DATA_DIR}/${name}.gz)
+endforeach()
+add_custom_target(sormilot_compressed ALL DEPENDS ${SORMILOT_COMPRESSED})
+
+# The checked string and memory calls of the C library, as Debian builds its packages; they need
+# the optimiser, so the Debug build goes without.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+# All symbols bound at start, so that the relocations can be made read-only, as Debian links its
+# packages.
+target_link_options(sormilot PRIVATE -Wl,-z,relro,-z,now)
 
 install(TARGETS sormilot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/sormilot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${SORMILOT_DATA_DIR}/fi.sormilot.Sormilot.metainfo.xml
+install(FILES ${SORMILOT_DATA_DIR}/fi.sormilot.sormilot.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${SORMILOT_DATA_DIR}/sormilot.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${SORMILOT_DATA_DIR}/sormilot.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(DIRECTORY ${SORMILOT_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-# Where a Debian system looks for a package's licence.
+# Where a Debian system looks for a package's licence and its history.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${SORMILOT_DATA_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `make deb`: the dependencies come from the binary's own libraries (dpkg-shlibdeps).
 set(CPACK_GENERATOR DEB)
@@ -47,7 +73,8 @@ home-row keys one at a time, at random, and times how fast you strike
 each. It keeps a top-ten list and breaks the reaction times down by hand
 and by finger.")
 set(CPACK_PACKAGE_CONTACT "sormilot maintainers <maintainers@sormilot.invalid>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# With the typing tutors: the program teaches and measures touch typing.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

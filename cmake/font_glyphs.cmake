@@ -1,20 +1,24 @@
-# The glyph table is generated from the build machine's console fonts; no font data is committed.
-# Sets SORMILOT_FONT_CPP, the generated source that the core library compiles.
-find_file(SORMILOT_PRIMARY_FONT FullGreek-VGA16.psf.gz PATHS /usr/share/consolefonts REQUIRED
-    NO_CMAKE_FIND_ROOT_PATH)
-find_file(SORMILOT_FALLBACK_FONT Uni2-VGA16.psf.gz PATHS /usr/share/consolefonts REQUIRED
-    NO_CMAKE_FIND_ROOT_PATH)
+# The tools that run during the build: the font tool, which writes the glyph table (sets
+# SORMILOT_FONT_CPP), and for Windows the icon tool. A cross build makes them for the build
+# machine, with the host tools' own project.
+include(${CMAKE_CURRENT_LIST_DIR}/glyph_table.cmake)
 if(CMAKE_CROSSCOMPILING)
-    # The font tool runs during the build, so a cross build builds it for the build machine.
     include(ExternalProject)
-    set(SORMILOT_FONTGEN_DIR ${CMAKE_BINARY_DIR}/host-fontgen)
+    set(SORMILOT_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+    if(WIN32)
+        set(SORMILOT_HOST_ICONGEN ON)
+    else()
+        set(SORMILOT_HOST_ICONGEN OFF)
+    endif()
     ExternalProject_Add(fontgen
         SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/fontgen
-        BINARY_DIR ${SORMILOT_FONTGEN_DIR}
-        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        BINARY_DIR ${SORMILOT_HOST_TOOLS_DIR}
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DSORMILOT_ICONGEN=${SORMILOT_HOST_ICONGEN}
         INSTALL_COMMAND ""
-        BUILD_BYPRODUCTS ${SORMILOT_FONTGEN_DIR}/fontgen)
-    set(SORMILOT_FONTGEN ${SORMILOT_FONTGEN_DIR}/fontgen)
+        BUILD_BYPRODUCTS ${SORMILOT_HOST_TOOLS_DIR}/fontgen ${SORMILOT_HOST_TOOLS_DIR}/icongen)
+    set(SORMILOT_FONTGEN ${SORMILOT_HOST_TOOLS_DIR}/fontgen)
+    set(SORMILOT_ICONGEN ${SORMILOT_HOST_TOOLS_DIR}/icongen)
+    set(SORMILOT_ICONGEN_TARGET fontgen)
 else()
     find_package(ZLIB REQUIRED)
     add_executable(fontgen tools/fontgen/fontgen.cpp)
@@ -22,10 +26,4 @@ else()
     target_include_directories(fontgen PRIVATE src)
     set(SORMILOT_FONTGEN fontgen)
 endif()
-set(SORMILOT_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_glyphs.cpp)
-add_custom_command(
-    OUTPUT ${SORMILOT_FONT_CPP}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND ${SORMILOT_FONTGEN} ${SORMILOT_PRIMARY_FONT} ${SORMILOT_FALLBACK_FONT} ${SORMILOT_FONT_CPP}
-    DEPENDS fontgen ${SORMILOT_PRIMARY_FONT} ${SORMILOT_FALLBACK_FONT}
-    COMMENT "Generating the code page 437 glyph table")
+sormilot_glyph_table(${SORMILOT_FONTGEN} SORMILOT_FONT_CPP)

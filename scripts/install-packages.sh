@@ -11,11 +11,14 @@ test_packages=("${check_packages[@]}" xvfb xdotool x11-xkb-utils xkb-data libx11
 # compiles the benchmark, which needs XTest.
 test_packages+=(clang clang-tidy clang-format libxtst-dev)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
-test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
+test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file lintian)
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
-# The Windows build: the cross compiler, SDL2's and GoogleTest's sources, Wine to test it.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip wine wine64)
+# The Windows build: the cross compiler, SDL2's and GoogleTest's sources, the installer's
+# compiler, Wine to test it.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip nsis wine wine64)
+# The Windows package's tests: its resources read back, a pack signed with a test certificate.
+windows_test_packages=(icoutils unzip python3 osslsigncode openssl)
 
 # The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
 web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
@@ -27,10 +30,14 @@ case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     check) wanted=("${run_packages[@]}" "${check_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-        "${windows_packages[@]}") ;;
+        "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
     deb) wanted=("${run_packages[@]}" dpkg-dev file) ;;
-    windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
+    windows)
+        wanted=("${run_packages[@]}" "${windows_packages[@]}")
+        # A signed build signs with osslsigncode.
+        [[ -z "${SORMILOT_SIGNING_CERT:-}" ]] || wanted+=(osslsigncode)
+        ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
     peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;

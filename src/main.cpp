@@ -20,10 +20,10 @@ std::optional<int> handleCommandLine(const sormilot::CommandLine& line) {
     using Action = sormilot::CommandLine::Action;
     switch (line.action) {
         case Action::ShowHelp:
-            std::fputs(sormilot::usageText().c_str(), stdout);
+            sormilot::showOptionAnswer(sormilot::usageText());
             return 0;
         case Action::ShowVersion:
-            std::fputs(sormilot::versionText().c_str(), stdout);
+            sormilot::showOptionAnswer(sormilot::versionText());
             return 0;
         case Action::Misuse:
             std::fprintf(stderr, "sormilot: %s\n\n%s", line.problem.c_str(),

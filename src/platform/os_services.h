@@ -32,4 +32,8 @@ std::unique_ptr<ProblemReport> makeProblemReport();
 // Says why the program could not start, where the user will see it; it ends right after.
 void reportStartupFailure(const std::string& line);
 
+// Shows the answer to --help or --version: on standard output, or where a program started
+// without one is seen.
+void showOptionAnswer(const std::string& text);
+
 }  // namespace sormilot

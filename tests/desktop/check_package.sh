@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build and checks its contents and its dependencies. With
+# Builds the Debian package of a build and checks its contents, its dependencies and what lintian
+# says of it. With
 # `--install`, also installs it with apt, runs it and removes it again: only as root where CI
 # is set, on a machine that is thrown away afterwards; skipped (exit 77) everywhere else.
 # Usage: check_package.sh BUILD_DIR VERSION OUTPUT_DIR [--install]
@@ -30,8 +31,9 @@ if [[ "$install" == --install ]]; then
     exit 0
 fi
 
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
+for tool in dpkg-deb dpkg-shlibdeps cpack lintian; do
     if ! command -v "$tool" >/dev/null; then
+        [[ -z "${CI:-}" ]] || fail "$tool is not installed"
         echo "skipped: $tool is not installed"
         exit 77
     fi
@@ -50,9 +52,10 @@ contents=$(awk '{print $6}' <<<"$listing" | grep -v '/$' | sort)
 expected=(
     ./usr/bin/sormilot
     ./usr/share/applications/sormilot.desktop
-    ./usr/share/metainfo/fi.sormilot.Sormilot.metainfo.xml
-    ./usr/share/man/man6/sormilot.6
+    ./usr/share/metainfo/fi.sormilot.sormilot.metainfo.xml
+    ./usr/share/man/man6/sormilot.6.gz
     ./usr/share/doc/sormilot/copyright
+    ./usr/share/doc/sormilot/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/sormilot.png")
@@ -72,3 +75,22 @@ echo "depends: $depends"
 for library in libc6 libsdl2-2.0-0 libstdc++6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+
+# No error and no warning. The tags of lower levels that remain, and why they stay:
+#  binary-has-unneeded-section: the compiler's name in .comment, some 40 bytes, which CPack's
+#    strip keeps where Debian's own helpers would remove it.
+#  hardening-no-fortify-functions: this check packs the Debug build, which has no optimiser for
+#    _FORTIFY_SOURCE to work with; `make deb` packs the Release build, which has it.
+explained='^(binary-has-unneeded-section|hardening-no-fortify-functions)$'
+# The tags are judged below; a status other than 0 means lintian itself could not run.
+report=$(lintian --display-info --pedantic --fail-on none "$deb" 2>"$out/lintian.log") ||
+    fail "lintian did not run: $(cat "$out/lintian.log")"
+echo "lintian: ${report:-no tags}"
+while read -r level _ tag _; do
+    [[ -n "$level" ]] || continue
+    case "$level" in
+        E: | W:) fail "lintian: $level $tag" ;;
+        I: | P:) [[ "$tag" =~ $explained ]] || fail "lintian: $level $tag, which no comment here explains" ;;
+    esac
+done < <(grep -E '^[EWIPXO]: ' <<<"$report" || true)
+[[ "$(dpkg-deb -f "$deb" Section)" == education ]] || fail "the section is $(dpkg-deb -f "$deb" Section)"

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/game_state.h"
 #include "platform/headless/headless_platform.h"
@@ -149,17 +151,49 @@ TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
     EXPECT_LE(otherFilesIn(dir.path()), 1);
 }
 
-// Started from the desktop, a GUI program has no stderr: its report waits in the folder.
-TEST(WindowsProblemReport, WithoutStderrTheLineGoesToTheLogInTheWorkingDirectory) {
-    TempDirectory dir;
-    for (int run = 0; run < 2; ++run) {
-        WindowsChild reporter({L"report", dir.path().wstring()}, false);
-        ASSERT_TRUE(reporter.started());
-        ASSERT_EQ(reporter.waitFor(20s), 0u);
+// The lines of a log file, without their CR LF ends.
+std::vector<std::string> logLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        lines.push_back(bytes.substr(start, end - start));
+        start = end == std::string::npos ? bytes.size() : end + 2;
     }
-    EXPECT_EQ(dir.readFile("sormilot.log"),
-              "sormilot: the top-ten file was not saved\r\n"
-              "sormilot: the top-ten file was not saved\r\n");
+    return lines;
+}
+
+void reportFrom(const TempDirectory& dir, int count) {
+    WindowsChild reporter({L"report", dir.path().wstring(), std::to_wstring(count)}, false);
+    ASSERT_TRUE(reporter.started());
+    ASSERT_EQ(reporter.waitFor(60s), 0u);
+}
+
+// Started from the desktop, a GUI program has no stderr: its reports wait in the folder, each
+// with its date and time, and only the newest hundred are kept, also of a long old log.
+TEST(WindowsProblemReport, WithoutStderrTheLinesGoDatedToABoundedLogInTheWorkingDirectory) {
+    TempDirectory dir;
+    std::string old_log;
+    for (int line = 0; line < 10000; ++line) {
+        old_log += "old " + std::to_string(line) + "\r\n";
+    }
+    dir.writeFile("sormilot.log", old_log);
+    ASSERT_NO_FATAL_FAILURE(reportFrom(dir, 2));
+    std::vector<std::string> lines = logLines(dir.readFile("sormilot.log"));
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0], "old 9902");
+    EXPECT_EQ(lines[97], "old 9999");
+
+    ASSERT_NO_FATAL_FAILURE(reportFrom(dir, 99));
+    lines = logLines(dir.readFile("sormilot.log"));
+    ASSERT_EQ(lines.size(), 100u);
+    const std::regex dated(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d sormilot: problem (\d+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[0], match, dated)) << lines[0];
+    EXPECT_EQ(match[1], "1") << "the first run's last line comes first";
+    for (int line = 1; line < 100; ++line) {
+        ASSERT_TRUE(std::regex_match(lines[line], match, dated)) << lines[line];
+        EXPECT_EQ(match[1], std::to_string(line - 1));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Draws the program's icon, the ringed home-row key F of the test screen, at the usual icon
-// sizes of a desktop's icon theme.
-// Usage: icongen OUTPUT_DIR   (writes OUTPUT_DIR/NxN/apps/sormilot.png)
+// sizes of a desktop's icon theme, and optionally as one Windows icon file holding them all.
+// Usage: icongen OUTPUT_DIR [ICO_FILE]   (writes OUTPUT_DIR/NxN/apps/sormilot.png)
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/palette.h"
@@ -51,11 +53,43 @@ std::vector<std::uint32_t> iconPixels(const Framebuffer& picture, int left_px, i
     return pixels;
 }
 
+void appendLittleEndian(std::string& bytes, std::uint32_t value, int byte_count) {
+    for (int i = 0; i < byte_count; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// A Windows icon file of PNG images, which every Windows since Vista reads at any size; 256 is
+// written as 0 in the directory's one-byte size fields.
+std::string icoFile(const std::vector<std::pair<int, std::string>>& pngs) {
+    std::string bytes;
+    appendLittleEndian(bytes, 0, 2);  // reserved
+    appendLittleEndian(bytes, 1, 2);  // an icon, not a cursor
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(pngs.size()), 2);
+    constexpr std::uint32_t kHeader_bytes = 6;
+    constexpr std::uint32_t kEntry_bytes = 16;
+    auto offset = static_cast<std::uint32_t>(kHeader_bytes + kEntry_bytes * pngs.size());
+    for (const auto& [size, png] : pngs) {
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(size % 256), 1);
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(size % 256), 1);
+        appendLittleEndian(bytes, 0, 2);   // no palette, reserved
+        appendLittleEndian(bytes, 1, 2);   // colour planes
+        appendLittleEndian(bytes, 32, 2);  // bits per pixel
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(png.size()), 4);
+        appendLittleEndian(bytes, offset, 4);
+        offset += static_cast<std::uint32_t>(png.size());
+    }
+    for (const auto& entry : pngs) {
+        bytes += entry.second;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: icongen OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: icongen OUTPUT_DIR [ICO_FILE]\n");
         return 2;
     }
     try {
@@ -66,11 +100,16 @@ int main(int argc, char** argv) {
         const int left_px = key.cell_left_px - kMargin_px;
         const int top_px = kHomeCellTop_px - kMargin_px;
         const int side_px = key.cell_right_px - key.cell_left_px + 1 + 2 * kMargin_px;
+        std::vector<std::pair<int, std::string>> pngs;
         for (const int size : kIconSizes) {
             const std::string name = std::to_string(size) + "x" + std::to_string(size);
             const auto pixels = iconPixels(screen.framebuffer(), left_px, top_px, side_px, size);
+            pngs.emplace_back(size, png::rgbaImage(size, size, pixels));
             png::writeFile(std::filesystem::path(argv[1]) / name / "apps" / "sormilot.png",
-                           png::rgbaImage(size, size, pixels));
+                           pngs.back().second);
+        }
+        if (argc == 3) {
+            png::writeFile(argv[2], icoFile(pngs));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "icongen: %s\n", error.what());

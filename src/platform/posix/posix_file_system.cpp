@@ -162,9 +162,12 @@ class Temporary {
     int fd() const { return fd_.get(); }
     const std::filesystem::path& path() const { return path_; }
 
-    // Takes the old file's group where allowed, then its permissions.
+    // Takes the old file's group where allowed (a group the user is not in is refused, and the
+    // user's own stays), then its permissions. A cast to void does not quiet the warning that
+    // glibc's checked build gives for a result left unread.
     void takeModeOf(const struct stat& old) const {
-        (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
+        [[maybe_unused]] const bool group_taken =
+            ::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
         (void)::fchmod(fd_.get(), old.st_mode & 07777);
     }
     // Renames it over `target`; false with errno set when that is refused.

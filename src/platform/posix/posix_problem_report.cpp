@@ -13,4 +13,8 @@ void reportStartupFailure(const std::string& line) {
     std::fprintf(stderr, "sormilot: %s\n", line.c_str());
 }
 
+void showOptionAnswer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+}
+
 }  // namespace sormilot

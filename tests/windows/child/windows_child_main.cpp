@@ -3,18 +3,29 @@
 //   hold DIR MARKER          takes the lock of DIR, creates MARKER, then waits to be killed
 //   save DIR MARKER SCORE    saves results that top the list, one after another, until killed;
 //                            creates MARKER once the first save is done
-//   report DIR               makes one problem report from the working directory DIR
+//   report DIR COUNT         makes COUNT problem reports from the working directory DIR
+//   shortcut LINK            prints the target, the working folder and the arguments of the
+//                            shortcut LINK, as the shell reads them, one line each in UTF-8
+//   bare PROGRAM ARGUMENT    runs PROGRAM ARGUMENT as Explorer starts a GUI program: with no
+//                            standard handles and no console; exits with its exit code
+//   console PROGRAM ARGUMENT runs it likewise, but from a console of this program's own, and
+//                            prints the console's first line once it has ended
 
 #include <windows.h>
+// After windows.h, whose types they use.
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "game/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/os_services.h"
+#include "platform/windows/wide_text.h"
 #include "results/top_ten_store.h"
 
 namespace {
@@ -50,6 +61,79 @@ void createMarker(const std::filesystem::path& marker) {
     }
 }
 
+int printShortcut(const wchar_t* link_file) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 4;
+    }
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    int status = 5;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load(link_file, STGM_READ))) {
+        wchar_t target[MAX_PATH] = {};
+        wchar_t folder[MAX_PATH] = {};
+        wchar_t arguments[MAX_PATH] = {};
+        link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
+        link->GetWorkingDirectory(folder, MAX_PATH);
+        link->GetArguments(arguments, MAX_PATH);
+        std::cout << sormilot::utf8Text(target) << "\n"
+                  << sormilot::utf8Text(folder) << "\n"
+                  << sormilot::utf8Text(arguments) << "\n";
+        status = 0;
+    }
+    if (file != nullptr) {
+        file->Release();
+    }
+    if (link != nullptr) {
+        link->Release();
+    }
+    CoUninitialize();
+    return status;
+}
+
+// Starts `program argument` without standard handles and waits for its end.
+int runWithoutHandles(const std::wstring& program, const std::wstring& argument) {
+    std::wstring command = L"\"" + program + L"\" " + argument;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    // No handles at all, rather than this program's own.
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return 6;
+    }
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 7;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
+int runFromOwnConsole(const std::wstring& program, const std::wstring& argument) {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    FreeConsole();
+    if (!AllocConsole()) {
+        return 8;
+    }
+    const int status = runWithoutHandles(program, argument);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    wchar_t line[80] = {};
+    DWORD count = 0;
+    ReadConsoleOutputCharacterW(console, line, 80, COORD{0, 0}, &count);
+    std::wstring text(line, count);
+    text.erase(text.find_last_not_of(L' ') + 1);
+    const std::string utf8 = sormilot::utf8Text(text) + "\n";
+    DWORD written = 0;
+    WriteFile(output, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    return status;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -60,10 +144,23 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"save" && argc == 5) {
         saveUntilKilled(argv[2], argv[3], std::stof(argv[4]));
     }
-    if (mode == L"report" && argc == 3) {
+    if (mode == L"report" && argc == 4) {
         SetCurrentDirectoryW(argv[2]);
-        sormilot::makeProblemReport()->report("the top-ten file was not saved");
+        const auto report = sormilot::makeProblemReport();
+        for (int line = 0; line < std::stoi(argv[3]); ++line) {
+            report->report("problem " + std::to_string(line));
+        }
         return 0;
+    }
+    if (mode == L"bare" && argc == 4) {
+        FreeConsole();
+        return runWithoutHandles(argv[2], argv[3]);
+    }
+    if (mode == L"console" && argc == 4) {
+        return runFromOwnConsole(argv[2], argv[3]);
+    }
+    if (mode == L"shortcut" && argc == 3) {
+        return printShortcut(argv[2]);
     }
     return 2;
 }
