@@ -22,6 +22,9 @@ add_custom_command(
 # Exceptions are off by default in emscripten; the game's file errors are exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The page has one compiler, Debian's emscripten, so a warning fails its build as it fails the
+# desktop test builds.
+add_compile_options(-Werror)
 
 # The core as on the desktop, without any backend.
 set(SORMILOT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
