@@ -64,34 +64,34 @@ clang-tests:
 e2e-tests: checks
 	cd $(BUILD_DIR)/checks && $(CTEST) -L e2e
 
-# Layering, formatting and clang-tidy; `make test` runs it with the builds.
-lint: lint-includes lint-format lint-tidy
+# Layering, formatting, clang-tidy and shellcheck; `make test` runs it with the builds.
+lint: lint-includes lint-format lint-tidy lint-shell
 
 lint-includes:
 	scripts/check-includes.sh
 
-CXX_FILES := $(shell find src tests bench tools -name '*.h' -o -name '*.cpp' | sort)
+.PHONY: lint-shell lint-changed
+LINT := scripts/lint.py --jobs $(JOBS) --cache $(BUILD_DIR)/tidy-cache
 
 lint-format:
-	@echo "clang-format --dry-run -Werror on $(words $(CXX_FILES)) files"
-	@clang-format --dry-run -Werror $(CXX_FILES)
+	$(LINT) format
 
-# The program's own code, one job per file so that files are checked side by side in the pool
-# of jobs; the tests are left to the compilers' warnings. A file this build does not compile (a
-# backend for another toolchain) is left to that toolchain's build.
-TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
-.PHONY: tidy-files $(TIDY_FILES)
+lint-shell:
+	$(LINT) shell
 
-lint-tidy: configure-checks
-	+@$(MAKE) --no-print-directory $(PARALLEL) tidy-files
+# clang-tidy reads each file from the compile database of the first of these builds that
+# compiles it, so the web and Windows backends are read as their toolchains read them. A file
+# that passed is tidied again only when it, a project header it includes, its compile command
+# or the configuration changes. The runs take their turns from the pool of jobs.
+TIDY_BUILDS = $(BUILD_DIR)/checks $(WEB_DIR) $(WINDOWS_DIR)/checks
 
-tidy-files: $(TIDY_FILES)
+lint-tidy: configure-checks web windows-checks
+	+$(LINT) tidy $(TIDY_BUILDS)
 
-$(TIDY_FILES): tidy/%:
-	@if grep -qF '"file": "$(abspath $*)"' $(BUILD_DIR)/checks/compile_commands.json; then \
-		bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
-			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
-	fi
+# The everyday check: clang-format, shellcheck and clang-tidy only on what differs from main
+# (and the files that include a changed header), from the builds configured so far.
+lint-changed: configure-checks
+	+$(LINT) changed $(TIDY_BUILDS)
 
 # A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local

@@ -5,9 +5,9 @@ set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
-# The second compiler, and the format and static checks of `make lint`; the clang build also
-# compiles the benchmark, which needs XTest.
-test_packages+=(clang clang-tidy clang-format libxtst-dev)
+# The second compiler, and the format and static checks of `make lint` (its script lists the
+# files with git); the clang build also compiles the benchmark, which needs XTest.
+test_packages+=(clang clang-tidy clang-format shellcheck python3 git libxtst-dev)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
 test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file)
 # The clock set back under a running game, in the end-to-end tests.
