@@ -462,13 +462,13 @@ def constant_key_part(files):
 def tidy_homeless(homeless, databases):
     if not homeless:
         return True
-    missing = [str(d.path.relative_to(REPO)) for d in databases if not d.exists()]
-    listing = ", ".join(homeless)
+    missing = [str(d.path) for d in databases if not d.exists()]
+    listing = f"{len(homeless)} files ({', '.join(homeless)})"
     if not missing:
-        print(f"lint: no build compiles {listing}", file=sys.stderr)
+        print(f"lint: none of the builds compiles {listing}", file=sys.stderr)
         return False
-    return fail_or_skip(f"clang-tidy of {listing}: no compile database of a build that "
-                        f"compiles them ({', '.join(missing)} missing)")
+    return fail_or_skip(f"clang-tidy of {listing}: {' and '.join(missing)} missing, as that build "
+                        "is not configured")
 
 
 def drop_old_entries(cache_dir):
@@ -489,6 +489,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 1, 4))
     parser.add_argument("--cache", type=Path, default=REPO / "build" / "tidy-cache")
     options = parser.parse_args()
+    if options.part in ("tidy", "changed") and not options.build_dirs:
+        parser.error(f"{options.part} needs the build folders whose compile databases to read")
 
     every_file = repo_files()
     changed = changed_files() if options.part == "changed" else None
