@@ -52,6 +52,15 @@ def run(command, **options):
     return subprocess.run(command, check=False, capture_output=True, text=True, **options)
 
 
+def ask(command):
+    """What a tool says on its standard output and error; stops the lint when the tool fails,
+    rather than reading files with a command clang-tidy would misread."""
+    result = run(command, stdin=subprocess.DEVNULL)
+    if result.returncode != 0:
+        sys.exit(f"lint: {shlex.join(command)} failed: {result.stderr.strip()}")
+    return result.stdout, result.stderr
+
+
 # -- Which files -------------------------------------------------------------------------------
 
 
@@ -80,6 +89,9 @@ def changed_files():
         print("lint: no main or origin/main to compare with: every file is checked")
         return None
     base = run(["git", "merge-base", "HEAD", base_ref], cwd=REPO).stdout.strip()
+    if not base:
+        print(f"lint: this branch shares no history with {base_ref}: every file is checked")
+        return None
     diff = run(["git", "diff", "-z", "--name-only", "--no-renames", base], cwd=REPO)
     new = run(["git", "ls-files", "-z", "--others", "--exclude-standard"], cwd=REPO)
     names = set(filter(None, (diff.stdout + new.stdout).split("\0")))
@@ -138,10 +150,10 @@ class Toolchains:
     @staticmethod
     def _ask(compiler):
         name = Path(compiler).name
-        if name.startswith("em"):
+        if name in ("em++", "emcc"):
             # em++ adds the target, the sysroot and its defines itself; its -mllvm options are
             # for the code generator, which clang-tidy has not.
-            flags = shlex.split(run([compiler, "--cflags"]).stdout)
+            flags = shlex.split(ask([compiler, "--cflags"])[0])
             extra = []
             while flags:
                 flag = flags.pop(0)
@@ -159,10 +171,13 @@ class Toolchains:
         # clang 14 finds no C++ headers of a MinGW gcc whose version folder is 12-posix, and
         # would fall back on the build machine's /usr/include: give it the gcc's own folders,
         # except gcc's builtin headers, which clang's own replace.
-        listing = run([compiler, "-xc++", "-E", "-v", "-"], stdin=subprocess.DEVNULL).stderr
-        lines = listing.split("#include <...> search starts here:\n", 1)[-1].splitlines()
-        folders = [line.strip() for line in lines[:lines.index("End of search list.")]]
-        builtin = {os.path.normpath(run([compiler, f"-print-file-name={name}"]).stdout.strip())
+        listing = ask([compiler, "-xc++", "-E", "-v", "-"])[1]
+        searched = re.search(r"#include <\.\.\.> search starts here:\n(.*?)^End of search list\.",
+                             listing, re.MULTILINE | re.DOTALL)
+        if not searched:
+            sys.exit(f"lint: {compiler} does not list the folders it searches for headers")
+        folders = searched.group(1).split()
+        builtin = {os.path.normpath(ask([compiler, f"-print-file-name={name}"])[0].strip())
                    for name in ("include", "include-fixed")}
         extra = ["-nostdlibinc"]
         after_builtin = False
@@ -465,7 +480,8 @@ def tidy_homeless(homeless, databases):
     missing = [str(d.path) for d in databases if not d.exists()]
     listing = f"{len(homeless)} files ({', '.join(homeless)})"
     if not missing:
-        print(f"lint: none of the builds compiles {listing}", file=sys.stderr)
+        print(f"lint: none of the builds compiles {listing}; was the file added after its build "
+              "was configured?", file=sys.stderr)
         return False
     return fail_or_skip(f"clang-tidy of {listing}: {' and '.join(missing)} missing, as that build "
                         "is not configured")
