@@ -129,40 +129,36 @@ sanitize-e2e-tests: build-sanitize
 	cd $(BUILD_DIR)/sanitize && $(SANITIZE_ENV) $(CTEST) -j $(E2E_JOBS) -L '^e2e$$' -LE '^faketime$$'
 	$(DONE)
 
-# Layering, formatting and clang-tidy; `make test` runs it with the builds.
+# Layering, formatting, clang-tidy and shellcheck; `make test` runs it with the builds.
 .PHONY: lint lint-includes lint-format lint-tidy
-
-lint: lint-includes lint-format lint-tidy
+lint: lint-includes lint-format lint-tidy lint-shell
 	$(DONE)
 
 lint-includes:
 	scripts/check-includes.sh
 
-CXX_FILES := $(shell find src tests bench tools -name '*.h' -o -name '*.cpp' | sort)
+.PHONY: lint-shell lint-changed
+LINT := scripts/lint.py --jobs $(JOBS) --cache $(BUILD_DIR)/tidy-cache
 
 lint-format:
-	@echo "clang-format --dry-run -Werror on $(words $(CXX_FILES)) files"
-	@clang-format --dry-run -Werror $(CXX_FILES)
+	$(LINT) format
 
-# The program's own code, one job per file so that files are checked side by side in the pool
-# of jobs; the tests are left to the compilers' warnings. A file this build does not compile (a
-# backend for another toolchain) is left to that toolchain's build.
-TIDY_FILES := $(addprefix tidy/,$(shell find src tools -name '*.cpp' | sort))
-.PHONY: tidy-files $(TIDY_FILES)
+lint-shell:
+	$(LINT) shell
 
-lint-tidy: configure-checks
-	+@$(MAKE) --no-print-directory tidy-files
+# clang-tidy reads each file from the compile database of the first of these builds that
+# compiles it, so the web and Windows backends are read as their toolchains read them. A file
+# that passed is tidied again only when it, a project header it includes, its compile command
+# or the configuration changes. The runs take their turns from the pool of jobs.
+TIDY_BUILDS = $(BUILD_DIR)/checks $(WEB_DIR) $(WINDOWS_DIR)/checks
 
-tidy-files: $(TIDY_FILES)
+lint-tidy: configure-checks configure-web configure-windows
+	+$(LINT) tidy $(TIDY_BUILDS)
 
-$(TIDY_FILES): tidy/%:
-	@if grep -qF '"file": "$(abspath $*)"' $(BUILD_DIR)/checks/compile_commands.json; then \
-		bash -o pipefail -c "clang-tidy --quiet --warnings-as-errors='*' -p $(BUILD_DIR)/checks $* \
-			2>&1 | { grep -v '^[0-9]* warnings* generated\.$$' || true; }"; \
-	fi
-
-.PHONY: lint-changed
-lint-changed: lint-format
+# The everyday check: clang-format, shellcheck and clang-tidy only on what differs from main
+# (and the files that include a changed header), from the builds configured so far.
+lint-changed: configure-checks
+	+$(LINT) changed $(TIDY_BUILDS)
 
 # --- A desktop install, the Debian package and the README's pictures.
 PREFIX ?= /usr/local
@@ -190,7 +186,7 @@ screenshots: desktop-build
 # --- The game as a web page (build/web/site/) and its tests under node and in Chromium.
 WEB_DIR := $(BUILD_DIR)/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-.PHONY: web web-serve packages-web build-web web-tests
+.PHONY: web web-serve packages-web configure-web build-web web-tests
 
 packages-web:
 	scripts/install-packages.sh web
@@ -198,8 +194,10 @@ packages-web:
 web: packages-web
 	$(MAKE) build-web
 
-build-web:
+configure-web:
 	@[ -f $(WEB_DIR)/Makefile ] || $(WEB_ENV) $(CMAKE) --preset web >/dev/null
+
+build-web: configure-web
 	+@$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -- --no-print-directory -s
 
 web-serve: web
@@ -225,7 +223,7 @@ web-tests: build-web build-checks
 # --- Windows: a cross build with MinGW-w64, tested under Wine. The libraries it builds for
 # Windows stay in $(WINDOWS_DIR)/deps, so a second run does not build them again.
 WINDOWS_DIR := $(BUILD_DIR)/windows
-.PHONY: windows packages-windows windows-deps build-windows windows-tests
+.PHONY: windows packages-windows windows-deps configure-windows build-windows windows-tests
 
 # The zip and the installer in $(WINDOWS_DIR)/release/package/; signed where
 # SORMILOT_SIGNING_CERT names a PKCS#12 certificate.
@@ -241,7 +239,10 @@ windows-deps:
 	+scripts/windows-deps.sh $(WINDOWS_DIR)/deps
 
 # The cross build of the tests: skipped, not passed, where the cross compiler is missing.
-build-windows:
+configure-windows:
+	+scripts/windows-checks.sh $(WINDOWS_DIR) --configure-only
+
+build-windows: configure-windows
 	+scripts/windows-checks.sh $(WINDOWS_DIR)
 
 # The unit tests under Wine, then the end-to-end part, which drives the Windows program with

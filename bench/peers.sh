@@ -97,7 +97,7 @@ focus() {
 }
 
 measure_sormilot() {
-    start_session sormilot 640x480 fi
+    start_session sormilot 640x480 "fi"
     launch "$sormilot"
     idle intro
     xdotool key x

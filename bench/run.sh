@@ -14,7 +14,7 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT INT TERM
 # The layout can be set once the server is up.
 tries=0
-until DISPLAY=$display setxkbmap fi 2>/dev/null; do
+until DISPLAY=$display setxkbmap "fi" 2>/dev/null; do
     tries=$((tries + 1))
     [ "$tries" -lt 25 ] || { echo "Xvfb did not start" >&2; exit 1; }
     sleep 0.2

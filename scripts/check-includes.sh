@@ -48,9 +48,9 @@ folderOf() {
 # The one folder where a system header may appear, or nothing when it may appear anywhere.
 homeOfSystemHeader() {
     case "$1" in
-        SDL* | SDL2/*) echo "src/platform/sdl" ;;
+        SDL*) echo "src/platform/sdl" ;;
         X11/*) echo "src/platform/sdl" ;;
-        emscripten* | emscripten/*) echo "src/platform/web" ;;
+        emscripten*) echo "src/platform/web" ;;
         windows.h | winbase.h | winuser.h | fileapi.h | synchapi.h | shlobj.h | shellapi.h | \
             io.h | direct.h | winsock2.h) echo "src/platform/windows" ;;
         unistd.h | fcntl.h | signal.h | pthread.h | dirent.h | poll.h | termios.h | dlfcn.h | \
@@ -61,6 +61,7 @@ homeOfSystemHeader() {
 
 while IFS= read -r file; do
     allowed=" $(allowedFolders "$file") "
+    # shellcheck disable=SC2094 # fault only names the file it reads, and writes to stderr
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             included=${BASH_REMATCH[1]}

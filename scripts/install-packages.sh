@@ -4,12 +4,12 @@
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
-# `make check`: the unit and whole-game tests, the format and static checks.
-check_packages=(libgtest-dev clang-tidy clang-format python3)
+# `make check`: the unit and whole-game tests, the format and static checks (the lint script
+# lists the files with git).
+check_packages=(libgtest-dev clang-tidy clang-format shellcheck python3 git)
 test_packages=("${check_packages[@]}" xvfb xdotool x11-xkb-utils xkb-data libx11-dev)
-# The second compiler, and the format and static checks of `make lint`; the clang build also
-# compiles the benchmark, which needs XTest.
-test_packages+=(clang clang-tidy clang-format libxtst-dev)
+# The second compiler; the clang build also compiles the benchmark, which needs XTest.
+test_packages+=(clang libxtst-dev)
 # The desktop tests: a window manager, the checkers of the installed files, the package tools.
 test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file lintian)
 # The clock set back under a running game, in the end-to-end tests.

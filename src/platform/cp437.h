@@ -13,7 +13,8 @@ namespace cp437_detail {
 template <std::size_t N>
 struct Utf8Text {
     char bytes[N]{};
-    constexpr Utf8Text(const char (&text)[N]) {
+    // Implicit, as the literal operator's template argument is made from the string literal.
+    constexpr Utf8Text(const char (&text)[N]) {  // NOLINT(google-explicit-constructor)
         for (std::size_t i = 0; i < N; ++i) {
             bytes[i] = text[i];
         }

@@ -15,7 +15,8 @@ char32_t nextCharacter(std::string_view utf8, std::size_t& at) {
     char32_t character = 0;
     if (lead < 0x80) {
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         continuation_count = 1;
         character = lead & 0x1F;
     } else if ((lead & 0xF0) == 0xE0) {

@@ -13,7 +13,7 @@ constexpr std::chrono::nanoseconds kTick = std::chrono::milliseconds(10);
 
 float hundredthsOfDay(std::chrono::nanoseconds since_midnight) {
     auto wrapped = since_midnight % kDay;
-    if (wrapped < wrapped.zero()) {
+    if (wrapped < std::chrono::nanoseconds::zero()) {
         wrapped += kDay;
     }
     const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(wrapped) / 10;
@@ -31,7 +31,7 @@ float DayClock::read() const {
 
 std::chrono::nanoseconds DayClock::untilNextTick() const {
     auto into_tick = (start_of_day_ + (steady_now_() - start_steady_)) % kTick;
-    if (into_tick < into_tick.zero()) {
+    if (into_tick < std::chrono::nanoseconds::zero()) {
         into_tick += kTick;
     }
     return kTick - into_tick;

@@ -90,17 +90,24 @@ struct DecimalPrefix {
     long order = 0;
 };
 
-std::optional<DecimalPrefix> decimalPrefix(const std::string& field) {
-    DecimalPrefix prefix;
-    std::size_t at = 0;
+// Takes a leading sign at `at`, keeping it in `text` only when it is a minus.
+void takeSign(const std::string& field, std::size_t& at, std::string& text) {
     if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
         if (field[at] == '-') {
-            prefix.text.push_back('-');
+            text.push_back('-');
         }
         ++at;
     }
-    bool digits = false, point = false, nonzero = false;
-    long leading_zeros = 0, whole_digits = 0;
+}
+
+// Takes the digits with at most one point at `at` into `text`; gives the decimal order of their
+// magnitude, or nothing when there is no digit.
+std::optional<long> takeDigits(const std::string& field, std::size_t& at, std::string& text) {
+    bool digits = false;
+    bool point = false;
+    bool nonzero = false;
+    long leading_zeros = 0;
+    long whole_digits = 0;
     for (; at < field.size(); ++at) {
         const char c = field[at];
         if (isDigit(c)) {
@@ -113,26 +120,44 @@ std::optional<DecimalPrefix> decimalPrefix(const std::string& field) {
         } else {
             break;
         }
-        prefix.text.push_back(c);
+        text.push_back(c);
     }
     if (!digits) {
         return std::nullopt;
     }
-    prefix.order = whole_digits > 0 ? whole_digits : -leading_zeros;
-    if (at < field.size() && std::string_view("EeDd").find(field[at]) != std::string_view::npos) {
-        std::size_t end = at + 1;
-        const bool negative = end < field.size() && field[end] == '-';
-        end += end < field.size() && (field[end] == '+' || field[end] == '-');
-        long exponent = 0;
-        const std::size_t exponent_digits = end;
-        for (; end < field.size() && isDigit(field[end]); ++end) {
-            exponent = std::min<long>(exponent * 10 + (field[end] - '0'), kExponentLimit);
-        }
-        if (end > exponent_digits) {
-            prefix.text.append("e").append(field, at + 1, end - at - 1);
-            prefix.order += negative ? -exponent : exponent;
-        }
+    return whole_digits > 0 ? whole_digits : -leading_zeros;
+}
+
+// Takes an exponent at `at` (E, e, D or d, a sign, digits) into `text` as e and the digits;
+// gives its value, capped, or 0 when there is none.
+long takeExponent(const std::string& field, std::size_t at, std::string& text) {
+    if (at >= field.size() || std::string_view("EeDd").find(field[at]) == std::string_view::npos) {
+        return 0;
     }
+    std::size_t end = at + 1;
+    const bool negative = end < field.size() && field[end] == '-';
+    end += end < field.size() && (field[end] == '+' || field[end] == '-');
+    long exponent = 0;
+    const std::size_t exponent_digits = end;
+    for (; end < field.size() && isDigit(field[end]); ++end) {
+        exponent = std::min<long>(exponent * 10 + (field[end] - '0'), kExponentLimit);
+    }
+    if (end == exponent_digits) {
+        return 0;
+    }
+    text.append("e").append(field, at + 1, end - at - 1);
+    return negative ? -exponent : exponent;
+}
+
+std::optional<DecimalPrefix> decimalPrefix(const std::string& field) {
+    DecimalPrefix prefix;
+    std::size_t at = 0;
+    takeSign(field, at, prefix.text);
+    const std::optional<long> order = takeDigits(field, at, prefix.text);
+    if (!order) {
+        return std::nullopt;
+    }
+    prefix.order = *order + takeExponent(field, at, prefix.text);
     return prefix;
 }
 

@@ -16,7 +16,7 @@ inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;
 
 inline KeyText plain(std::uint8_t code) {
-    return KeyText(1, static_cast<char>(code));
+    return KeyText{static_cast<char>(code)};
 }
 inline KeyText extended(std::uint8_t scan_code) {
     return KeyText{'\0', static_cast<char>(scan_code)};

@@ -43,10 +43,10 @@ std::vector<std::uint32_t> iconPixels(const Framebuffer& picture, int left_px, i
                     sum[2] += rgb & 0xFF;
                 }
             }
-            constexpr std::uint32_t count = kSamples * kSamples;
-            const std::uint32_t r = (sum[0] + count / 2) / count;
-            const std::uint32_t g = (sum[1] + count / 2) / count;
-            const std::uint32_t b = (sum[2] + count / 2) / count;
+            constexpr std::uint32_t kCount = kSamples * kSamples;
+            const std::uint32_t r = (sum[0] + kCount / 2) / kCount;
+            const std::uint32_t g = (sum[1] + kCount / 2) / kCount;
+            const std::uint32_t b = (sum[2] + kCount / 2) / kCount;
             pixels.push_back(r << 24 | g << 16 | b << 8 | 0xFF);
         }
     }

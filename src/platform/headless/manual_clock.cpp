@@ -6,7 +6,7 @@ namespace sormilot {
 
 float ManualClock::read() {
     ++reads_;
-    const float reading = static_cast<float>(now());
+    const auto reading = static_cast<float>(now());
     time_s_ += step_s_;
     return reading;
 }

@@ -7,9 +7,10 @@ namespace sormilot {
 namespace {
 
 // A signal handler can only leave word of the signal where the program looks for it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 volatile std::sig_atomic_t stop_received = 0;
 
-void noteStop(int) {
+void noteStop(int /*signal*/) {
     stop_received = 1;
 }
 

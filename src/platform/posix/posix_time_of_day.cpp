@@ -1,6 +1,7 @@
 #include "platform/posix/posix_time_of_day.h"
 
-#include <time.h>
+// clock_gettime() and localtime_r() are POSIX's, declared by <time.h>, which <ctime> need not do.
+#include <time.h>  // NOLINT(modernize-deprecated-headers)
 
 namespace sormilot {
 

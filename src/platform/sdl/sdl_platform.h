@@ -23,6 +23,7 @@ namespace sormilot {
 class SdlPlatform final : public Backend {
   public:
     explicit SdlPlatform(WindowMode mode = WindowMode::FullScreen) : window_(mode) {}
+    ~SdlPlatform() override = default;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 

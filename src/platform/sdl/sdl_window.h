@@ -33,7 +33,7 @@ class SdlWindow final : public PictureDisplay {
   public:
     // Throws DisplayError when the window cannot be made.
     explicit SdlWindow(WindowMode mode);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 

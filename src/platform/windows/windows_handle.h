@@ -16,6 +16,8 @@ class WindowsHandle {
             CloseHandle(handle_);
         }
     }
+    WindowsHandle(const WindowsHandle&) = delete;
+    WindowsHandle& operator=(const WindowsHandle&) = delete;
     WindowsHandle(WindowsHandle&& other) noexcept
         : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     WindowsHandle& operator=(WindowsHandle&& other) noexcept {

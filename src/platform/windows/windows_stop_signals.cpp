@@ -10,7 +10,9 @@ namespace sormilot {
 
 namespace {
 
-// The console calls its handlers on a thread of its own.
+// The console calls its handlers on a thread of its own, and a handler takes no context, so the
+// word of a stop is left where the program looks for it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> stop_received{false};
 
 BOOL WINAPI noteStop(DWORD event) {
