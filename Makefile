@@ -82,7 +82,7 @@ $(addprefix configure-,$(NATIVE_BUILDS)): configure-%:
 configure-checks: link-compile-commands
 .PHONY: link-compile-commands
 link-compile-commands:
-	@ln -sfn $(BUILD_DIR)/checks/compile_commands.json compile_commands.json
+	@ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 $(addprefix build-,$(NATIVE_BUILDS)): build-%: configure-%
 	+@$(CMAKE) --build $(BUILD_DIR)/$* -- --no-print-directory -s
