@@ -128,7 +128,8 @@ def check_format(files):
 def check_shell(files):
     scripts = [f for f in files if is_shell_script(f)]
     print(f"shellcheck on {len(scripts)} scripts")
-    return not scripts or subprocess.run(["shellcheck", *scripts], cwd=REPO,
+    return not scripts or subprocess.run(["shellcheck", "--external-sources",
+                                          "--source-path=SCRIPTDIR", *scripts], cwd=REPO,
                                          check=False).returncode == 0
 
 

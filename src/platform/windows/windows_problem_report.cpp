@@ -57,7 +57,7 @@ std::deque<std::string> lastLogLines() {
     }
     std::string bytes;
     char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
+    for (std::size_t count = 0; (count = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
         bytes.append(buffer, count);
     }
     std::fclose(log);
@@ -119,8 +119,8 @@ bool writeToConsole(const std::string& text) {
     if (!attached && GetLastError() != ERROR_ACCESS_DENIED) {
         return false;
     }
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
     bool written = false;
     if (console != INVALID_HANDLE_VALUE) {
         // The console breaks lines at "\r\n"; a bare "\n" leaves the cursor in its column.

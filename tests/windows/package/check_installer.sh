@@ -32,7 +32,8 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
 wineboot --init >/dev/null 2>&1 || {
     [[ -z "${CI:-}" ]] || fail "Wine cannot start"
     echo "skipped: Wine cannot start"

@@ -14,15 +14,22 @@ need_tools cmake makensis zip x86_64-w64-mingw32-g++-posix
 
 rm -rf "$out"
 mkdir -p "$out"
-for tree in a b; do
-    cmake -S "$source_dir" -B "$out/$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+# The two trees are built side by side; each is a whole cross build of its own.
+build_tree() {
+    local tree=$1
+    if ! { cmake -S "$source_dir" -B "$out/$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DSORMILOT_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE="$build_type" \
         -DSORMILOT_TESTS=OFF >"$out/$tree.log" 2>&1 &&
-        cmake --build "$out/$tree" --target windows_package -j 4 >>"$out/$tree.log" 2>&1 || {
+        cmake --build "$out/$tree" --target windows_package -j 4 >>"$out/$tree.log" 2>&1; }; then
         tail -n 30 "$out/$tree.log"
-        fail "the build in $out/$tree"
-    }
-done
+        echo "FAILED: the build in $out/$tree"
+        return 1
+    fi
+}
+build_tree a &
+first_build=$!
+build_tree b || fail "a build of the package"
+wait "$first_build" || fail "a build of the package"
 first=$(hashes "$out/a/package")
 second=$(hashes "$out/b/package")
 echo "$first"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the package checks: a missing tool skips the check (exit 77), and fails it where CI
 # is set, so that a machine without the tool never passes it unseen.
 fail() {
