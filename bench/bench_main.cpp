@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/sdl/sdl_backend.h"
 #include "platform/quit.h"
-#include "platform/sdl/sdl_platform.h"
 #include "poll_bench.h"
 #include "timed_test_bench.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "test";
     const auto count = [&](int fallback) { return argc > 2 ? std::atoi(argv[2]) : fallback; };
     try {
-        SdlPlatform sdl;
+        SdlBackend sdl;
         if (mode == "test") {
             bench::benchTimedTest(sdl, count(10));
         } else if (mode == "poll") {

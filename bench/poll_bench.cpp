@@ -90,7 +90,7 @@ void printPresentCost(const char* what, Platform& platform, const FramePresenter
 
 }  // namespace
 
-void benchPolling(SdlPlatform& sdl, int key_count) {
+void benchPolling(SdlBackend& sdl, int key_count) {
     Platform platform = sdl.platform();
     platform.screen.setColour(10);
     platform.screen.moveTo(1, 1);
@@ -115,7 +115,7 @@ void benchPolling(SdlPlatform& sdl, int key_count) {
     printDelays("key sent -> poll returns it", pollDelays(platform.keyboard, feeder, key_count));
 }
 
-void echoKeys(SdlPlatform& sdl) {
+void echoKeys(SdlBackend& sdl) {
     Platform platform = sdl.platform();
     KeyText key;
     while (key != KeyText(1, keys::kEsc)) {

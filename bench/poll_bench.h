@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/sdl/sdl_platform.h"
+#include "backends/sdl/sdl_backend.h"
 
 namespace sormilot::bench {
 
 // Present cost, processor time at an idle key wait, and key sent -> poll returns it.
-void benchPolling(SdlPlatform& sdl, int key_count);
+void benchPolling(SdlBackend& sdl, int key_count);
 
 // Prints every key text in hex, one per line, until Esc: for checking layouts and keys by hand.
-void echoKeys(SdlPlatform& sdl);
+void echoKeys(SdlBackend& sdl);
 
 }  // namespace sormilot::bench

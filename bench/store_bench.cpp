@@ -13,8 +13,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/posix/posix_file_system.h"
+#include "backends/headless/headless_backend.h"
+#include "os/posix/posix_file_system.h"
 #include "results/top_ten_store.h"
 
 namespace {
@@ -57,7 +57,7 @@ void measureComparison(const fs::path& directory) {
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        HeadlessPlatform headless(directory);
+        HeadlessBackend headless(directory);
         Platform platform = headless.platform();
         GameState state;
         // A first pass brings the code in; the second one's growth is the pass's own.

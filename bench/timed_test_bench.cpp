@@ -147,7 +147,7 @@ class TimingClock final : public Clock {
 
 }  // namespace
 
-void benchTimedTest(SdlPlatform& sdl, int test_count) {
+void benchTimedTest(SdlBackend& sdl, int test_count) {
     Platform real = sdl.platform();
     KeyFeeder feeder;
     Figures figures;

@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/palette.h"
+#include "screen/palette.h"
 
 namespace {
 

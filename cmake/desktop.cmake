@@ -6,10 +6,10 @@ set(SORMILOT_RELEASE_DATE 2026-12-23)
 
 add_library(sormilot_png STATIC tools/png/png_file.cpp)
 target_include_directories(sormilot_png PUBLIC tools/png)
-target_link_libraries(sormilot_png PUBLIC sormilot_core ZLIB::ZLIB)
+target_link_libraries(sormilot_png PUBLIC sormilot_screen ZLIB::ZLIB)
 
 add_executable(icongen tools/icongen/icongen.cpp)
-target_link_libraries(icongen PRIVATE sormilot_png)
+target_link_libraries(icongen PRIVATE sormilot_png sormilot_typing)
 set(SORMILOT_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(SORMILOT_ICON_SIZES 16 24 32 48 64 128 256)
 set(SORMILOT_ICONS "")
@@ -84,4 +84,4 @@ include(CPack)
 
 # `make screenshots` renders the README's pictures with this; a test checks they still match.
 add_executable(screenshots tools/screenshots/screenshots.cpp)
-target_link_libraries(screenshots PRIVATE sormilot_png ${SORMILOT_OS_LIBRARY})
+target_link_libraries(screenshots PRIVATE sormilot_png sormilot_flow sormilot_headless)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Fails when an include in src/ points up the layers, or when an operating system's or a
-# backend's header or call stands outside its own folder. Run from anywhere; prints each fault.
+# Fails when an operating system's or a toolkit's header or call stands outside its own folder
+# of src/, or when an include goes around the layers with a relative path. Run from anywhere;
+# prints each fault.
 #
-# Layers, lowest first: platform/ < game/ < typing/, results/ (side by side) < flow/ < main.cpp.
-# platform/<backend>/ stands on platform/ and is included by nothing outside its own folder.
+# Which folder of src/ may include which is the build's own rule: each folder is a library that
+# sees only its own headers and those of the libraries it uses (cmake/libraries.cmake), so an
+# include that points up the layers does not compile. This script is the net for what the
+# build cannot see: the system's headers, which every library can reach.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,59 +19,27 @@ fault() {
     faults=$((faults + 1))
 }
 
-# The folders of src/ that a file may include from.
-allowedFolders() {
-    case "$1" in
-        src/platform/*/*)
-            local backend=${1#src/platform/}
-            echo "platform platform/${backend%%/*}"
-            ;;
-        src/platform/*) echo "platform" ;;
-        src/game/*) echo "game platform" ;;
-        src/typing/*) echo "typing game platform" ;;
-        src/results/*) echo "results game platform" ;;
-        src/flow/*) echo "flow typing results game platform" ;;
-        src/main.cpp) echo "flow game platform" ;;
-        *) echo "" ;;
-    esac
-}
-
-# The folder that a quoted include names: "platform/sdl/x.h" is platform/sdl, "game/x.h" is game.
-folderOf() {
-    local path=$1
-    local first=${path%%/*}
-    local rest=${path#*/}
-    if [[ $first == platform && $rest == */* ]]; then
-        echo "platform/${rest%%/*}"
-    else
-        echo "$first"
-    fi
-}
-
 # The one folder where a system header may appear, or nothing when it may appear anywhere.
 homeOfSystemHeader() {
     case "$1" in
-        SDL*) echo "src/platform/sdl" ;;
-        X11/*) echo "src/platform/sdl" ;;
-        emscripten*) echo "src/platform/web" ;;
+        SDL*) echo "src/backends/sdl" ;;
+        X11/*) echo "src/backends/sdl" ;;
+        emscripten*) echo "src/backends/web" ;;
         windows.h | winbase.h | winuser.h | fileapi.h | synchapi.h | shlobj.h | shellapi.h | \
-            io.h | direct.h | winsock2.h) echo "src/platform/windows" ;;
+            io.h | direct.h | winsock2.h) echo "src/os/windows" ;;
         unistd.h | fcntl.h | signal.h | pthread.h | dirent.h | poll.h | termios.h | dlfcn.h | \
-            pwd.h | sys/*) echo "src/platform/posix" ;;
+            pwd.h | sys/*) echo "src/os/posix" ;;
         *) echo "" ;;
     esac
 }
 
 while IFS= read -r file; do
-    allowed=" $(allowedFolders "$file") "
     # shellcheck disable=SC2094 # fault only names the file it reads, and writes to stderr
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             included=${BASH_REMATCH[1]}
-            [[ $included == */* ]] || continue  # a file of the same folder
-            folder=$(folderOf "$included")
-            if [[ $allowed != *" $folder "* ]]; then
-                fault "$file" "includes \"$included\": $folder is not below ${file#src/}"
+            if [[ $included == ../* || $included == */../* ]]; then
+                fault "$file" "includes \"$included\": a relative path goes around the layers"
             fi
         elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
             header=${BASH_REMATCH[1]}
@@ -78,9 +49,9 @@ while IFS= read -r file; do
             fi
         fi
     done <"$file"
-    if [[ $file != src/platform/posix/* ]]; then
+    if [[ $file != src/os/posix/* ]]; then
         while IFS= read -r call; do
-            fault "$file" "calls POSIX outside src/platform/posix/: $call"
+            fault "$file" "calls POSIX outside src/os/posix/: $call"
         done < <(grep -nE "$POSIX_CALL" "$file" || true)
     fi
 done < <(find src -name '*.h' -o -name '*.cpp' | sort)

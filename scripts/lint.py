@@ -259,6 +259,8 @@ class Sources:
                 for folder in folders:
                     candidate = Path(os.path.normpath(folder / name))
                     if candidate.is_file():
+                        # A library's include folder links to its folder of src/.
+                        candidate = candidate.resolve()
                         if candidate.is_relative_to(REPO) and candidate not in seen:
                             seen.add(candidate)
                             pending.append(candidate)

@@ -4,11 +4,11 @@
 #include "flow/intro_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
-#include "platform/palette.h"
 #include "results/details_screen.h"
 #include "results/results_screen.h"
 #include "results/top_ten_menu.h"
 #include "results/top_ten_store.h"
+#include "screen/palette.h"
 #include "typing/timed_test.h"
 
 namespace sormilot {

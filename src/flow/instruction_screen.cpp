@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "game/key_wait.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 

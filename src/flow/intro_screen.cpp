@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/key_wait.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 

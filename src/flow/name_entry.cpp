@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 

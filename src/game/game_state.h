@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/key_text.h"
+#include "text/key_text.h"
 
 namespace sormilot {
 

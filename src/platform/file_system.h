@@ -1,26 +1,14 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 
-#include "platform/file_error.h"
+#include "text/file_error.h"
+#include "text/readable_file.h"
 
 namespace sormilot {
-
-// One file open for reading, from its start.
-class ReadableFile {
-  public:
-    virtual ~ReadableFile() = default;
-
-    // Fills the front of `buffer` and returns how many bytes it took; 0 only at the end.
-    // Throws FileError(Io).
-    virtual std::size_t read(std::span<std::uint8_t> buffer) = 0;
-};
 
 // The files the game keeps: read whole and replaced whole, never written piece by piece.
 class FileSystem {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/key_text.h"
+#include "text/key_text.h"
 
 namespace sormilot {
 

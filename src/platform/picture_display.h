@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace sormilot {
 

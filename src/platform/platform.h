@@ -8,8 +8,8 @@
 #include "platform/keyboard.h"
 #include "platform/problem_report.h"
 #include "platform/random.h"
-#include "platform/screen.h"
 #include "platform/waiter.h"
+#include "screen/screen.h"
 
 namespace sormilot {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <random>
-
 namespace sormilot {
 
 // The source of the game's chance. Contract: after the same seed, the same values in the same
@@ -16,15 +13,6 @@ class Random {
 
     // Uniform, 0 <= r < 1, and still below 1 as a float.
     virtual float next() = 0;
-};
-
-class SeededRandom final : public Random {
-  public:
-    void seed(float clock_reading) override;
-    float next() override;
-
-  private:
-    std::mt19937 engine_;
 };
 
 }  // namespace sormilot

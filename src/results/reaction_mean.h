@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/game_state.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace sormilot {
 

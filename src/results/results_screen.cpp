@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
 #include "results/reaction_mean.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/key_text.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
+#include "text/key_text.h"
 
 namespace sormilot {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/field_reader.h"
-#include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "text/field_reader.h"
+#include "text/number_text.h"
+#include "text/text_file.h"
 
 namespace sormilot {
 

@@ -1,6 +1,6 @@
 #include "typing/keyboard_picture.h"
 
-#include "platform/palette.h"
+#include "screen/palette.h"
 
 namespace sormilot {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "game/game_state.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
 #include "typing/keyboard_picture.h"
 
 namespace sormilot {

@@ -8,10 +8,10 @@
 
 #include "game_window.h"
 #include "keyboard_probe.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
 #include "support/ringed_key.h"
 #include "support/temp_directory.h"
+#include "text/cp437.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437.h"
 
 namespace sormilot::e2e {
 

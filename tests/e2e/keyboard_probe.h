@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace sormilot::e2e {
 

@@ -6,9 +6,9 @@
 
 #include "game_window.h"
 #include "keyboard_probe.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
 #include "support/ringed_key.h"
+#include "text/cp437.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {

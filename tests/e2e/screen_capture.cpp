@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "platform/cp437_text.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
+#include "text/cp437_text.h"
 
 namespace sormilot::e2e {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "screen/framebuffer.h"
 #include "support/text_grid.h"
 
 namespace sormilot::e2e {

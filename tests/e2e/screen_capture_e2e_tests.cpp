@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/palette.h"
+#include "screen/palette.h"
 
 namespace sormilot::e2e {
 namespace {

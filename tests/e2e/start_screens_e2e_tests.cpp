@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "game_window.h"
-#include "platform/cp437.h"
 #include "support/screen_reading.h"
+#include "text/cp437.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {

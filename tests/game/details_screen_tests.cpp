@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {
@@ -27,7 +27,7 @@ void expectScreen(const TextGrid& grid, const std::vector<std::string_view>& lin
 }
 
 TEST(DetailsScreen, AllCountsZeroGiveFourteenLines) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     headless.screen().setColour(12);
@@ -55,7 +55,7 @@ TEST(DetailsScreen, AllCountsZeroGiveFourteenLines) {
 }
 
 TEST(DetailsScreen, CountsAndMeansCutToMilliseconds) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.CorrectCount = 100;
@@ -102,7 +102,7 @@ TEST(DetailsScreen, CountsAndMeansCutToMilliseconds) {
 
 TEST(DetailsScreen, AnyKeyEndsItAndIsThrownAway) {
     for (const KeyText& key : {keys::plain(keys::kEsc), keys::extended(keys::kScanF1)}) {
-        HeadlessPlatform headless;
+        HeadlessBackend headless;
         Platform platform = headless.platform();
         GameState state;
         state.LastKey = "2";

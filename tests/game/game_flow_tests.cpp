@@ -6,15 +6,15 @@
 #include <set>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/number_text.h"
+#include "backends/headless/headless_backend.h"
 #include "results/top_ten_store.h"
 #include "support/game_player.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
 #include "support/text_grid.h"
 #include "support/top_ten_games.h"
+#include "text/cp437.h"
+#include "text/number_text.h"
 
 namespace sormilot {
 namespace {
@@ -95,7 +95,7 @@ class GameFlow : public testing::Test {
     std::string file() const { return dir_.readFile(kTopTenFileName); }
 
     TempDirectory dir_;
-    HeadlessPlatform headless_{dir_.path(), 36000.0, kClockStep_s};
+    HeadlessBackend headless_{dir_.path(), 36000.0, kClockStep_s};
     GameState state_;
     std::unique_ptr<GamePlayer> player_ = std::make_unique<GamePlayer>(headless_);
 };

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {
@@ -47,7 +47,7 @@ class ResultsScreenCases : public testing::TestWithParam<ResultsCase> {};
 
 TEST_P(ResultsScreenCases, ComputesFinalPointsAndDrawsEveryLine) {
     const ResultsCase& c = GetParam();
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = c.name;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ResultsCase>& info) { return info.param.what; });
 
 TEST(ResultsScreen, LinesHaveTheirLabelsColoursAndColumns) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = "Matti";
@@ -139,12 +139,12 @@ TEST(ResultsScreen, IsDrawnTheSameWhateverTheScreenHeldBefore) {
     state.TestStartTime = 36000;
     state.TestEndTime = 36060;
 
-    HeadlessPlatform first;
+    HeadlessBackend first;
     Platform first_platform = first.platform();
     first.screen().setColour(10);
     ShowResults(first_platform, state);
 
-    HeadlessPlatform again;
+    HeadlessBackend again;
     Platform again_platform = again.platform();
     again.screen().fillBox(0, 0, 639, 479, 4);
     again.screen().setColour(12);

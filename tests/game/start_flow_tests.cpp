@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "backends/headless/headless_backend.h"
 #include "flow/game_flow.h"
 #include "flow/instruction_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {
@@ -18,14 +18,14 @@ constexpr std::string_view kPrompt =
     "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
 // Runs the flow until it waits for a key that the script does not have.
-TextGrid runUntilScriptEnds(HeadlessPlatform& headless, GameState& state) {
+TextGrid runUntilScriptEnds(HeadlessBackend& headless, GameState& state) {
     Platform platform = headless.platform();
     EXPECT_THROW(RunGame(platform, state), ScriptEnded);
     return TextGrid(headless.screen().framebuffer());
 }
 
 TEST(StartFlow, IntroShowsTheGreetingAndTheCreditInLightGreen) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     GameState state;
     const TextGrid grid = runUntilScriptEnds(headless, state);
     EXPECT_TRUE(readsAt(grid, 1, 1, "   Tervetuloa näpyttelytestiin!"_cp437, 10));
@@ -41,7 +41,7 @@ TEST(StartFlow, IntroShowsTheGreetingAndTheCreditInLightGreen) {
 }
 
 TEST(StartFlow, RandomNumbersAreSeededFromTheClockAtStartUp) {
-    HeadlessPlatform headless(".", 45678.25);
+    HeadlessBackend headless(".", 45678.25);
     GameState state;
     runUntilScriptEnds(headless, state);
     SeededRandom expected;
@@ -52,7 +52,7 @@ TEST(StartFlow, RandomNumbersAreSeededFromTheClockAtStartUp) {
 TEST(StartFlow, TheKeyThatEndsTheIntroDoesNotReachTheNameEntry) {
     for (const KeyText& intro_key : {KeyText("x"), keys::extended(keys::kScanUp),
                                      keys::extended(keys::kScanF1), KeyText("\r")}) {
-        HeadlessPlatform headless;
+        HeadlessBackend headless;
         GameState state;
         headless.keyboard().type(intro_key);
         headless.keyboard().typeText("Ab");
@@ -66,7 +66,7 @@ TEST(StartFlow, TheKeyThatEndsTheIntroDoesNotReachTheNameEntry) {
 }
 
 TEST(StartFlow, InstructionScreenStandsBelowThePromptAndTheName) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     GameState state;
     headless.keyboard().type("x");
     headless.keyboard().typeText("Matti äÖ\r"_cp437);
@@ -91,7 +91,7 @@ TEST(StartFlow, InstructionScreenStandsBelowThePromptAndTheName) {
 
 TEST(StartFlow, InstructionScreenWipesTheCursorBehindAFullLengthOrEmptyName) {
     for (const std::string name : {"", "abcdefghijklmnop"}) {
-        HeadlessPlatform headless;
+        HeadlessBackend headless;
         Platform platform = headless.platform();
         GameState state;
         state.PlayerName = name;
@@ -117,7 +117,7 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 class NameEntryKeys : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NameEntryKeys, EditTheNameByItsRules) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     for (const KeyText& key : GetParam().keys) {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.what; });
 
 TEST(NameEntry, RedrawCoversADeletedCharacterAndTheOldCursor) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     headless.keyboard().typeText("abc\b\b");
@@ -173,7 +173,7 @@ TEST(NameEntry, RedrawCoversADeletedCharacterAndTheOldCursor) {
 }
 
 TEST(NameEntry, PromptTakesTheColourLeftByTheStepBefore) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = "Matti";

@@ -8,16 +8,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "flow/game_flow.h"
 #include "flow/new_game_reset.h"
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
 #include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
 #include "support/screen_reading.h"
 #include "support/scripted_random.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {
@@ -60,7 +60,7 @@ struct Bench {
     const Framebuffer& framebuffer() { return headless.screen().framebuffer(); }
     std::string elapsedShown() { return TextGrid(framebuffer()).text(3, 70, 8); }
 
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     LimitedClock limited_clock{headless.clock()};
     GameState state;
     RingedKeyPlayer player;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {
@@ -42,7 +42,7 @@ TopTenList sampleList() {
 }
 
 TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.MenuItem = 1;
@@ -80,7 +80,7 @@ TEST(TopTenMenu, DrawsTheListAndTheFirstMenuOfARun) {
 }
 
 TEST(TopTenMenu, AHandEditedLongNameCoversTheScore) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.MenuItem = 1;
@@ -110,7 +110,7 @@ class TopTenMenuKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(TopTenMenuKeys, FollowTheMenuRules) {
     const KeyCase& c = GetParam();
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.MenuItem = c.start_line;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Polls the menu a number of times without a key, reading the screen at each poll.
 template <typename Look>
-void watchIdlePasses(HeadlessPlatform& headless, int passes, Look look) {
+void watchIdlePasses(HeadlessBackend& headless, int passes, Look look) {
     headless.keyboard().setPlayer(
         [&headless, seen = 0, passes, look](ScriptedKeyboard& keyboard) mutable {
             look(TextGrid(headless.screen().framebuffer()));
@@ -181,7 +181,7 @@ void watchIdlePasses(HeadlessPlatform& headless, int passes, Look look) {
 }
 
 TEST(TopTenMenu, TheNewEntryRowFlickersInRandomColours) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.MenuItem = 1;
@@ -206,7 +206,7 @@ TEST(TopTenMenu, TheNewEntryRowFlickersInRandomColours) {
 }
 
 TEST(TopTenMenu, NothingFlickersWithoutANewEntryButAColourIsDrawnEveryPass) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     Platform platform = headless.platform();
     GameState state;
     state.MenuItem = 1;

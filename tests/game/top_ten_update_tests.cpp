@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -25,7 +25,7 @@ class TopTenUpdate : public ::testing::Test {
     std::string file() const { return dir_.readFile(kTopTenFileName); }
 
     TempDirectory dir_;
-    HeadlessPlatform headless_{dir_.path()};
+    HeadlessBackend headless_{dir_.path()};
 };
 
 // One game's update: the file as it stood (none when empty), the list the game held from the
@@ -115,7 +115,7 @@ TEST_F(TopTenUpdate, BackFromDetailsOnlyWritesTheSameListAgain) {
 }
 
 TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
-    HeadlessPlatform other_copy(dir_.path());
+    HeadlessBackend other_copy(dir_.path());
     GameState first;
     GameState second;
     finishGame(first, "Matti", 17600);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437_text.h"
+#include "text/cp437_text.h"
 
 namespace sormilot {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/posix/posix_directory_locks.h"
+#include "os/posix/posix_directory_locks.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/file_error.h"
 #include "support/temp_directory.h"
+#include "text/file_error.h"
 
 namespace sormilot {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_file_system.h"
+#include "os/posix/posix_file_system.h"
 #include "support/temp_directory.h"
 
 namespace sormilot {

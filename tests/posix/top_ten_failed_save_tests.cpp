@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -20,7 +20,7 @@ using support::backFromDetails;
 using support::finishGame;
 
 // Each pass that cannot save says so in exactly one line.
-void expectOneProblem(HeadlessPlatform& headless) {
+void expectOneProblem(HeadlessBackend& headless) {
     EXPECT_EQ(headless.problems().lines().size(), 1u)
         << ::testing::PrintToString(headless.problems().lines());
     headless.problems().clear();
@@ -28,7 +28,7 @@ void expectOneProblem(HeadlessPlatform& headless) {
 
 // /proc takes no new file, not even from root, so this works wherever the tests run.
 TEST(FailedSave, AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce) {
-    HeadlessPlatform unwritable("/proc");
+    HeadlessBackend unwritable("/proc");
     GameState state;
     finishGame(unwritable, state, "Matti", 17600);
     expectOneProblem(unwritable);
@@ -69,7 +69,7 @@ class FileSizeLimit {
 
 TEST(FailedSave, AFullDiskKeepsTheWholeOldFileAndNoTemporary) {
     TempDirectory dir;
-    HeadlessPlatform headless(dir.path());
+    HeadlessBackend headless(dir.path());
     // Long names make the list larger than the limit below, and the stderr line smaller.
     std::string full_list;
     for (int place = 1; place <= 10; ++place) {

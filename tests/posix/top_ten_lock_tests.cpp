@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/posix/posix_directory_locks.h"
+#include "backends/headless/headless_backend.h"
+#include "os/posix/posix_directory_locks.h"
 #include "platform/quit.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
@@ -61,7 +61,7 @@ class TopTenLock : public ::testing::Test {
 
     TempDirectory dir_;
     ForeverHolder holder_{dir_.path()};
-    HeadlessPlatform headless_{dir_.path()};
+    HeadlessBackend headless_{dir_.path()};
 };
 
 TEST_F(TopTenLock, TheUpdateWaitsABoundedTimeThenSavesUnlockedAndSaysSo) {
@@ -104,7 +104,7 @@ TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLives) {
     std::filesystem::create_symlink("../shared/list.top", game / kTopTenFileName);
     const ForeverHolder holder(shared);
     ASSERT_TRUE(holder.held());
-    HeadlessPlatform headless(game);
+    HeadlessBackend headless(game);
     GameState state;
     support::finishGame(headless, state, "Matti", 17600);
     ASSERT_EQ(headless.problems().lines().size(), 1u);

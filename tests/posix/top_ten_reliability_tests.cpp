@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/posix/posix_file_system.h"
+#include "backends/headless/headless_backend.h"
+#include "os/posix/posix_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 
@@ -62,7 +62,7 @@ int temporariesIn(const std::filesystem::path& directory) {
 
 // Saves results that top the list, one after another, until it is killed.
 void saveUntilKilled(const std::filesystem::path& directory, float first_score) {
-    HeadlessPlatform headless(directory);
+    HeadlessBackend headless(directory);
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = "K";
@@ -116,7 +116,7 @@ struct LoggedSave {
 
 void updateAndLog(const std::filesystem::path& directory, const std::filesystem::path& log,
                   char copy, int games, std::atomic<int>& next_score) {
-    HeadlessPlatform headless(directory);
+    HeadlessBackend headless(directory);
     Platform platform = headless.platform();
     GameState state;
     std::ofstream out(log);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -123,7 +123,7 @@ Outcome updateInChild(const fs::path& dir, Runs runs) {
         if (!becomeOrdinaryUser(runs)) {
             ::_exit(100);
         }
-        HeadlessPlatform headless(dir);
+        HeadlessBackend headless(dir);
         Platform platform = headless.platform();
         GameState state;
         state.PlayerName = "Matti";

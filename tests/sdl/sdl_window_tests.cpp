@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_window.h"
+#include "backends/sdl/sdl_window.h"
 
 #include <gtest/gtest.h>
 

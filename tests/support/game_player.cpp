@@ -1,7 +1,7 @@
 #include "support/game_player.h"
 
-#include "platform/cp437.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot::support {
 
@@ -14,7 +14,7 @@ bool readsInItsOwnColour(const TextGrid& grid, int row, int col, std::string_vie
 
 }  // namespace
 
-GamePlayer::GamePlayer(HeadlessPlatform& headless, RingedKeyPlayer::Strategy strategy)
+GamePlayer::GamePlayer(HeadlessBackend& headless, RingedKeyPlayer::Strategy strategy)
     : headless_(headless), typist_(headless.screen(), headless.clock(), std::move(strategy)) {
     headless_.keyboard().setPlayer([this](ScriptedKeyboard& keyboard) { return act(keyboard); });
 }

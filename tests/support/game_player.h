@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 #include "support/ringed_key_player.h"
 
 namespace sormilot::support {
@@ -19,7 +19,7 @@ class GamePlayer {
   public:
     using Look = std::function<void(const Framebuffer&)>;
 
-    explicit GamePlayer(HeadlessPlatform& headless, RingedKeyPlayer::Strategy strategy = {});
+    explicit GamePlayer(HeadlessBackend& headless, RingedKeyPlayer::Strategy strategy = {});
 
     // When `screen` is next on show: `look` sees it on each of `polls` polls in a row, and the
     // keys are typed at the last.
@@ -46,7 +46,7 @@ class GamePlayer {
 
     bool act(ScriptedKeyboard& keyboard);
 
-    HeadlessPlatform& headless_;
+    HeadlessBackend& headless_;
     RingedKeyPlayer typist_;
     std::deque<Step> steps_;
     std::vector<Shown> seen_;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace sormilot::support {
 

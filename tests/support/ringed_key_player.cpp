@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "screen/palette.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot::support {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/manual_clock.h"
-#include "platform/headless/scripted_keyboard.h"
-#include "platform/screen.h"
+#include "backends/headless/manual_clock.h"
+#include "backends/headless/scripted_keyboard.h"
+#include "screen/screen.h"
 #include "support/ringed_key.h"
 
 namespace sormilot::support {

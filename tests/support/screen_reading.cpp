@@ -1,6 +1,6 @@
 #include "support/screen_reading.h"
 
-#include "platform/cp437_text.h"
+#include "text/cp437_text.h"
 
 namespace sormilot::support {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/font.h"
+#include "screen/font.h"
 
 namespace sormilot {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framebuffer.h"
-#include "platform/screen.h"
+#include "screen/framebuffer.h"
+#include "screen/screen.h"
 
 namespace sormilot {
 

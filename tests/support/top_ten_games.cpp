@@ -12,7 +12,7 @@ std::string emptyPairs(int count) {
     return bytes;
 }
 
-void finishGame(HeadlessPlatform& headless, GameState& state, const std::string& name,
+void finishGame(HeadlessBackend& headless, GameState& state, const std::string& name,
                 float points) {
     state.PlayerName = name;
     state.FinalPoints = points;
@@ -20,7 +20,7 @@ void finishGame(HeadlessPlatform& headless, GameState& state, const std::string&
     UpdateTopTen(platform, state);
 }
 
-void backFromDetails(HeadlessPlatform& headless, GameState& state) {
+void backFromDetails(HeadlessBackend& headless, GameState& state) {
     state.BackFromDetails = 1;
     Platform platform = headless.platform();
     UpdateTopTen(platform, state);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_platform.h"
 
 namespace sormilot::support {
 
@@ -11,10 +11,9 @@ namespace sormilot::support {
 std::string emptyPairs(int count);
 
 // The top-ten update after a test by `name` with `points`, as the flow runs it.
-void finishGame(HeadlessPlatform& headless, GameState& state, const std::string& name,
-                float points);
+void finishGame(HeadlessBackend& headless, GameState& state, const std::string& name, float points);
 
 // The update after the details screen, with the flag set and cleared as the flow does.
-void backFromDetails(HeadlessPlatform& headless, GameState& state);
+void backFromDetails(HeadlessBackend& headless, GameState& state);
 
 }  // namespace sormilot::support

@@ -1,4 +1,4 @@
-#include "platform/cp437_text.h"
+#include "text/cp437_text.h"
 
 #include <gtest/gtest.h>
 

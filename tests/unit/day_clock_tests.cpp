@@ -1,4 +1,4 @@
-#include "platform/day_clock.h"
+#include "backends/common/day_clock.h"
 
 #include <gtest/gtest.h>
 

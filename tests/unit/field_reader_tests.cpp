@@ -1,4 +1,4 @@
-#include "platform/field_reader.h"
+#include "text/field_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/number_text.h"
 #include "support/memory_file.h"
+#include "text/number_text.h"
 
 namespace sormilot {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/frame_presenter.h"
+#include "backends/common/frame_presenter.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace sormilot {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_backend.h"
 
 namespace sormilot {
 namespace {
 
 TEST(HeadlessBackend, KeysComeOnePerPollInOrderAndWaitForTheirTime) {
-    HeadlessPlatform headless(".", 100.0);
+    HeadlessBackend headless(".", 100.0);
     ScriptedKeyboard& keyboard = headless.keyboard();
     keyboard.typeText("ab");
     keyboard.type(keys::extended(keys::kScanUp), 105.0);
@@ -19,7 +19,7 @@ TEST(HeadlessBackend, KeysComeOnePerPollInOrderAndWaitForTheirTime) {
 }
 
 TEST(HeadlessBackend, AKeyDueAfterMidnightArrivesWhenTheReadingsHaveStartedAgain) {
-    HeadlessPlatform headless(".", 86399.0, 0.25);
+    HeadlessBackend headless(".", 86399.0, 0.25);
     headless.keyboard().type("x", 86400.5);
     KeyText key;
     for (int poll = 0; poll < 10 && key.empty(); ++poll) {
@@ -31,7 +31,7 @@ TEST(HeadlessBackend, AKeyDueAfterMidnightArrivesWhenTheReadingsHaveStartedAgain
 }
 
 TEST(HeadlessBackend, WaitingForKeysTheScriptDoesNotHaveEndsTheTest) {
-    HeadlessPlatform headless;
+    HeadlessBackend headless;
     EXPECT_THROW(
         {
             while (true) {

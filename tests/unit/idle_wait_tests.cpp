@@ -1,4 +1,4 @@
-#include "platform/idle_wait.h"
+#include "backends/common/idle_wait.h"
 
 #include <gtest/gtest.h>
 

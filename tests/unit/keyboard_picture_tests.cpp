@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
-#include "platform/palette.h"
+#include "screen/font.h"
+#include "screen/palette.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
+#include "text/cp437.h"
 
 namespace sormilot {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/field_reader.h"
-#include "platform/text_file.h"
 #include "support/memory_file.h"
+#include "text/field_reader.h"
+#include "text/text_file.h"
 
 namespace sormilot {
 namespace {

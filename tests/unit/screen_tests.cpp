@@ -1,8 +1,8 @@
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
+#include "screen/font.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
 

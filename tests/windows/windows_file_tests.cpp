@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/windows/windows_file_system.h"
+#include "os/windows/windows_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "windows/windows_child.h"
@@ -88,7 +88,7 @@ TEST(WindowsFiles, AFolderOfAnyNameTakesTheWholeUpdate) {
     TempDirectory dir;
     const std::filesystem::path folder = dir.path() / L"P\u00f6yt\u00e4 \u0416 \u263a";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    HeadlessPlatform headless(folder);
+    HeadlessBackend headless(folder);
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = "Matti";

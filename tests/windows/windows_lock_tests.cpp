@@ -10,9 +10,9 @@
 #include <memory>
 #include <thread>
 
+#include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/windows/windows_directory_locks.h"
+#include "os/windows/windows_directory_locks.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "windows/windows_child.h"
@@ -108,7 +108,7 @@ TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) 
     TempDirectory dir;
     HolderProcess holder(dir.path());
     ASSERT_TRUE(holder.holds());
-    HeadlessPlatform headless(dir.path());
+    HeadlessBackend headless(dir.path());
     Platform platform = headless.platform();
     GameState state;
     state.PlayerName = "Matti";

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/screen.h"
 #include "png_file.h"
+#include "screen/palette.h"
+#include "screen/screen.h"
 #include "typing/keyboard_picture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/palette.h"
+#include "screen/palette.h"
 
 namespace sormilot::png {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace sormilot::png {
 

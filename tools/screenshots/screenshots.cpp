@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "flow/game_flow.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_platform.h"
 #include "png_file.h"
 #include "results/top_ten_store.h"
 #include "typing/keyboard_picture.h"
@@ -48,7 +48,7 @@ TopTenList startingList() {
 // Plays one game, naming the screens as it meets them, and ends it from the menu.
 class ScriptedGame {
   public:
-    ScriptedGame(HeadlessPlatform& headless, GameState& state)
+    ScriptedGame(HeadlessBackend& headless, GameState& state)
         : headless_(headless), state_(state) {}
 
     const std::map<std::string, std::string>& pictures() const { return pictures_; }
@@ -127,7 +127,7 @@ class ScriptedGame {
         keyboard.type(KeyText(homeKey(state_.CurrentTarget).letter), now_s + delay_s);
     }
 
-    HeadlessPlatform& headless_;
+    HeadlessBackend& headless_;
     GameState& state_;
     Step step_ = Step::Intro;
     int menu_passes_ = 0;
@@ -141,7 +141,7 @@ std::map<std::string, std::string> renderPictures() {
         throw std::runtime_error("cannot make a temporary directory");
     }
     const std::filesystem::path directory = name;
-    HeadlessPlatform headless(directory, 36000.0, kClockStep_s);
+    HeadlessBackend headless(directory, 36000.0, kClockStep_s);
     saveTopTen(headless.platform().files, directory / "sormilot.top", startingList());
     GameState state;
     ScriptedGame game(headless, state);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "platform/cp437_text.h"
-#include "platform/file_error.h"
 #include "platform/os_services.h"
 #include "results/top_ten_store.h"
+#include "text/cp437_text.h"
+#include "text/file_error.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc % 2 != 0 || argc - 2 > 20) {

@@ -1,4 +1,4 @@
-#include "platform/web/web_key_translation.h"
+#include "backends/web/web_key_translation.h"
 
 #include <gtest/gtest.h>
 

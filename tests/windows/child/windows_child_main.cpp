@@ -22,10 +22,10 @@
 #include <iostream>
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_platform.h"
+#include "os/windows/wide_text.h"
 #include "platform/os_services.h"
-#include "platform/windows/wide_text.h"
 #include "results/top_ten_store.h"
 
 namespace {
@@ -48,7 +48,7 @@ void createMarker(const std::filesystem::path& marker) {
 
 [[noreturn]] void saveUntilKilled(const std::filesystem::path& directory,
                                   const std::filesystem::path& marker, float first_score) {
-    sormilot::HeadlessPlatform headless(directory);
+    sormilot::HeadlessBackend headless(directory);
     sormilot::Platform platform = headless.platform();
     sormilot::GameState state;
     state.PlayerName = "K";

@@ -1,0 +1,106 @@
+#include "backends/common/frame_presenter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "screen/font.h"
+
+namespace sormilot {
+
+namespace {
+
+// Changed rows closer than this share one region: a glyph's blank rows do not split its text.
+constexpr int kLargestGapInRegion_px = kGlyphHeight_px;
+
+}  // namespace
+
+std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::uint8_t* current,
+                                          int first_row, int last_row) {
+    std::vector<PictureRegion> regions;
+    for (int y = first_row; y <= last_row; ++y) {
+        const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * kScreenWidth_px;
+        const std::uint8_t* shown_row = shown + row_start;
+        const std::uint8_t* current_row = current + row_start;
+        if (std::memcmp(shown_row, current_row, kScreenWidth_px) == 0) {
+            continue;
+        }
+        int left = 0;
+        while (shown_row[left] == current_row[left]) {
+            ++left;
+        }
+        int right = kScreenWidth_px - 1;
+        while (shown_row[right] == current_row[right]) {
+            --right;
+        }
+        if (regions.empty() || y - regions.back().bottom_px > kLargestGapInRegion_px) {
+            regions.push_back(PictureRegion{left, y, right, y});
+        } else {
+            PictureRegion& region = regions.back();
+            region.left_px = std::min(region.left_px, left);
+            region.right_px = std::max(region.right_px, right);
+            region.bottom_px = y;
+        }
+    }
+    return regions;
+}
+
+FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer)
+    : display_(display),
+      framebuffer_(framebuffer),
+      frame_period_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(display.refreshPeriod_s()))) {}
+
+bool FramePresenter::pending() const {
+    return repaint_all_ || framebuffer_.version() != shown_version_;
+}
+
+FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
+    const Clock::duration since = Clock::now() - last_present_;
+    return since >= frame_period_ ? Clock::duration::zero() : frame_period_ - since;
+}
+
+void FramePresenter::presentChanges(PresentWhen when) {
+    if (!pending() || (when == PresentWhen::Paced && untilPacedPresent() > Clock::duration{})) {
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    const std::uint8_t* current = framebuffer_.data();
+    const bool whole = repaint_all_;
+    // Only the rows drawn since the last present are compared and kept.
+    int first_row = 0;
+    int last_row = kScreenHeight_px - 1;
+    if (!whole) {
+        while (first_row <= last_row && framebuffer_.rowVersion(first_row) <= shown_version_) {
+            ++first_row;
+        }
+        while (last_row >= first_row && framebuffer_.rowVersion(last_row) <= shown_version_) {
+            --last_row;
+        }
+    }
+    const std::vector<PictureRegion> regions =
+        whole ? std::vector<PictureRegion>{}
+              : changedRegions(shown_.data(), current, first_row, last_row);
+    if (first_row <= last_row) {
+        const auto offset = static_cast<std::size_t>(first_row) * kScreenWidth_px;
+        std::memcpy(shown_.data() + offset, current + offset,
+                    static_cast<std::size_t>(last_row - first_row + 1) * kScreenWidth_px);
+    }
+    shown_version_ = framebuffer_.version();
+    repaint_all_ = false;
+    if (whole) {
+        display_.showWhole(framebuffer_);
+    } else if (!regions.empty()) {
+        display_.showRegions(framebuffer_, regions);
+    } else {
+        return;  // drawn over with what was already shown
+    }
+    last_present_ = Clock::now();
+
+    const Clock::duration took = last_present_ - start;
+    ++stats_.presents;
+    stats_.total += took;
+    stats_.longest = std::max(stats_.longest, took);
+}
+
+}  // namespace sormilot

@@ -1,0 +1,90 @@
+#include "backends/sdl/sdl_events.h"
+
+#include <SDL.h>
+
+#include "platform/quit.h"
+
+namespace sormilot {
+
+SdlEvents::SdlEvents(SdlWindow& window, FramePresenter& presenter, const StopSignals& stop_signals)
+    : window_(window), presenter_(presenter), stop_signals_(stop_signals) {}
+
+void SdlEvents::drain() {
+    stopIfAsked();
+    SDL_PumpEvents();
+    handleQueued();
+}
+
+void SdlEvents::waitAtMost(std::chrono::milliseconds timeout) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+        handle(event);
+        // The wait pumped already: a key's text input came in with its key-down.
+        handleQueued();
+    }
+    // A stop signal cuts the wait short.
+    stopIfAsked();
+}
+
+void SdlEvents::stopIfAsked() const {
+    if (stop_signals_.received()) {
+        throw QuitRequested{};
+    }
+}
+
+void SdlEvents::handleQueued() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        handle(event);
+    }
+    keys_.endOfEvents();
+}
+
+void SdlEvents::handleWindowEvent(std::uint8_t window_event) {
+    switch (window_event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw QuitRequested{};
+        // A change of size or visibility may have lost what the window showed.
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            presenter_.repaintAll();
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<KeyText> SdlEvents::takeKey() {
+    return keys_.take();
+}
+
+void SdlEvents::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw QuitRequested{};
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window.event);
+            break;
+        case SDL_KEYDOWN:
+            if (isFullscreenToggle(event.key.keysym)) {
+                if (event.key.repeat == 0) {
+                    window_.toggleFullscreen();
+                    presenter_.repaintAll();
+                }
+            } else {
+                keys_.keyDown(event.key.keysym);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            keys_.textInput(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace sormilot

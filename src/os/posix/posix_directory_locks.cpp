@@ -1,0 +1,55 @@
+#include "os/posix/posix_directory_locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text/file_error.h"
+
+namespace sormilot {
+
+namespace {
+
+class FlockHeld final : public HeldLock {
+  public:
+    explicit FlockHeld(int fd) : fd_(fd) {}
+    // Closing the only descriptor of the open directory releases the lock.
+    ~FlockHeld() override { ::close(fd_); }
+    FlockHeld(const FlockHeld&) = delete;
+    FlockHeld& operator=(const FlockHeld&) = delete;
+
+  private:
+    int fd_;
+};
+
+[[noreturn]] void fail(const char* action, const std::filesystem::path& directory, int error) {
+    throw FileError(FileError::Reason::Io, std::string("cannot ") + action + " " +
+                                               directory.string() + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::unique_ptr<HeldLock> PosixDirectoryLocks::tryLock(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open", directory, errno);
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        return std::make_unique<FlockHeld>(fd);
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+        return nullptr;
+    }
+    fail("lock", directory, error);
+}
+
+}  // namespace sormilot

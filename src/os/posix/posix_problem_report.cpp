@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "os/common/stderr_problem_report.h"
+#include "platform/os_services.h"
+
+namespace sormilot {
+
+std::unique_ptr<ProblemReport> makeProblemReport() {
+    return std::make_unique<StderrProblemReport>();
+}
+
+void reportStartupFailure(const std::string& line) {
+    std::fprintf(stderr, "sormilot: %s\n", line.c_str());
+}
+
+void showOptionAnswer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+}
+
+}  // namespace sormilot
