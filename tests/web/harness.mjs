@@ -68,7 +68,8 @@ export function freshDirectory(t, prefix) {
 }
 
 // The flags keep Chromium from reaching out to the network on its own. Without a profile of the
-// caller's, puppeteer makes a fresh one and removes it when the browser ends.
+// caller's, puppeteer makes a fresh one and removes it when the browser ends; after a failed
+// start only some time later.
 export async function launchChromium({profile, headless = true, env} = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium on PATH or in /usr/bin');
@@ -86,10 +87,12 @@ export async function launchChromium({profile, headless = true, env} = {}) {
   });
 }
 
-// A browser, or the reason why none starts: those tests are skipped, not passed.
+// A browser, or the reason why none starts: those tests are skipped, not passed. Unless the test
+// keeps a profile of its own, it gets a fresh one, removed when the test ends.
 export async function browserOrSkip(t, options) {
   try {
-    return await launchChromium(options);
+    const profile = options?.profile ?? freshDirectory(t, 'sormilot-profile-');
+    return await launchChromium({...options, profile});
   } catch (error) {
     t.skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
     return null;
