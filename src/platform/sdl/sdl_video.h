@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/quit.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace sormilot {
 
@@ -12,6 +13,10 @@ class SdlVideo {
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+  private:
+    // First made and last gone: it must stand before SDL opens the display.
+    X11WakeUpErrors x11_errors_;
 };
 
 }  // namespace sormilot
