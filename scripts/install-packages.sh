@@ -47,6 +47,83 @@ case "${1:-}" in
         ;;
 esac
 
+# Where apt's sources are; another folder only for the tests of this script.
+apt_dir=${SORMILOT_APT_DIR:-/etc/apt}
+sources_dir=$apt_dir/sources.list.d
+
+# The deb-src twin of every enabled stanza of type deb in the deb822 files given, each stanza
+# as it stands but for its Types line (a key inline in Signed-By included).
+deb822_deb_src() {
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+        {
+            count = split($0, lines, "\n")
+            types_at = 0
+            enabled = 1
+            for (i = 1; i <= count; i++) {
+                field = tolower(lines[i])
+                if (field ~ /^types:/) {
+                    types_at = i
+                    types = " " substr(field, 7) " "
+                } else if (field ~ /^enabled:/) {
+                    enabled = field !~ /^enabled:[ \t]*(no|false|without|off|disable|0)[ \t]*$/
+                }
+            }
+            if (!types_at || !enabled || types !~ /[ \t]deb[ \t]/ || types ~ /[ \t]deb-src[ \t]/) {
+                next
+            }
+            lines[types_at] = "Types: deb-src"
+            stanza = lines[1]
+            for (i = 2; i <= count; i++) {
+                stanza = stanza "\n" lines[i]
+            }
+            print stanza
+        }' "$@"
+}
+
+# The deb-src twin of every deb line of the one-line files given.
+one_line_deb_src() {
+    awk '/^[ \t]*deb[ \t]/ { sub(/^[ \t]*deb/, "deb-src"); print }' "$@"
+}
+
+# Puts CONTENT in place as the source file NAME, whole or not at all: an interrupted run leaves
+# at most the temporary, which apt ignores and the next run replaces. No content, no file.
+place_source_file() {
+    local name=$1 content=$2
+    local target=$sources_dir/$name
+    if [[ -s "$content" ]]; then
+        "${as_root[@]}" install -m 0644 "$content" "$target.tmp~"
+        "${as_root[@]}" mv -f "$target.tmp~" "$target"
+    else
+        "${as_root[@]}" rm -f "$target" "$target.tmp~"
+    fi
+}
+
+# Adds deb-src entries for every archive apt takes binary packages from, in the format of the
+# file each comes from. Our own files are made again from the others on every run.
+add_deb_src() {
+    echo "Adding deb-src entries for the Debian archive in use"
+    local deb822_files=() one_line_files=() file
+    [[ -f "$apt_dir/sources.list" ]] && one_line_files+=("$apt_dir/sources.list")
+    for file in "$sources_dir"/*.list "$sources_dir"/*.sources; do
+        case "$file" in
+            */sormilot-deb-src.*) ;;
+            *.list) [[ -f "$file" ]] && one_line_files+=("$file") ;;
+            *.sources) [[ -f "$file" ]] && deb822_files+=("$file") ;;
+        esac
+    done
+    made=$(mktemp -d)
+    trap 'rm -rf "$made"' EXIT
+    : >"$made/sources"
+    : >"$made/list"
+    ((${#deb822_files[@]} == 0)) || deb822_deb_src "${deb822_files[@]}" >"$made/sources"
+    ((${#one_line_files[@]} == 0)) || one_line_deb_src "${one_line_files[@]}" >"$made/list"
+    if [[ ! -s "$made/sources" && ! -s "$made/list" ]]; then
+        echo "No deb entries in $apt_dir: the Windows build cannot fetch SDL2's source" >&2
+    fi
+    place_source_file sormilot-deb-src.sources "$made/sources"
+    place_source_file sormilot-deb-src.list "$made/list"
+}
+
 missing=()
 for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
@@ -76,15 +153,7 @@ else
 fi
 
 if [[ "$need_sources" == true ]]; then
-    echo "Adding deb-src entries for the Debian archive in use"
-    # The same archives as the binary packages, in either format apt may be set up with.
-    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.sources >/dev/null
-    else
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-            "${as_root[@]}" tee /etc/apt/sources.list.d/sormilot-deb-src.list >/dev/null
-    fi
+    add_deb_src
 fi
 
 # No terminal is needed: CI runs this with no standard input.

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 // A group that the ordinary user is given beside its own, for the row of a group's list.
@@ -74,16 +75,29 @@ std::string read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
-    if (::lchown(path.c_str(), uid, gid) != 0 || ::chmod(path.c_str(), mode) != 0) {
+void setMode(const fs::path& path, mode_t mode) {
+    if (::chmod(path.c_str(), mode) != 0) {
         throw std::runtime_error("cannot set up " + path.string());
     }
 }
 
-fs::path gameDir(const fs::path& root, mode_t mode, uid_t uid = 0) {
+// Needs root; only the rows that run as root call it.
+void own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+    if (::lchown(path.c_str(), uid, gid) != 0) {
+        throw std::runtime_error("cannot set up " + path.string());
+    }
+    setMode(path, mode);
+}
+
+// Without an owner, the directory stays the tests' own, so that any user can make it.
+fs::path gameDir(const fs::path& root, mode_t mode, std::optional<uid_t> owner = std::nullopt) {
     const fs::path dir = root / "game";
     fs::create_directory(dir);
-    own(dir, uid, uid == 0 ? 0 : kNoGroup, mode);
+    if (owner) {
+        own(dir, *owner, *owner == 0 ? 0 : kNoGroup, mode);
+    } else {
+        setMode(dir, mode);
+    }
     return dir;
 }
 
@@ -166,8 +180,12 @@ TEST_P(TopTenSetups, OneUpdateKeepsEveryScoreAndSaysWhatWentWrongOnce) {
     if (row.runs == Runs::AsGroupMember && ::geteuid() != 0) {
         GTEST_SKIP() << "only root can give a user a second group";
     }
+    if (row.runs == Runs::AsOrdinaryUser && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's file";
+    }
     TempDirectory root;
-    own(root.path(), 0, 0, 0755);
+    // The child that gives up root must still reach the game's directory.
+    setMode(root.path(), 0755);
     fs::path dir;
     try {
         dir = row.setUp(root.path());
@@ -199,7 +217,7 @@ TEST_P(TopTenSetups, OneUpdateKeepsEveryScoreAndSaysWhatWentWrongOnce) {
 }
 
 fs::path readOnlyDirectory(const fs::path& root) {
-    const fs::path dir = gameDir(root, 0755);
+    const fs::path dir = gameDir(root, 0755, kRoot);
     write(dir / kTopTenFileName, kOldList);
     own(dir / kTopTenFileName, kNobody, kNoGroup, 0644);
     own(dir, 0, 0, 0555);
@@ -207,7 +225,7 @@ fs::path readOnlyDirectory(const fs::path& root) {
 }
 
 fs::path stickyDirectory(const fs::path& root) {
-    const fs::path dir = gameDir(root, 01777);
+    const fs::path dir = gameDir(root, 01777, kRoot);
     write(dir / kTopTenFileName, kOldList);
     own(dir / kTopTenFileName, 0, 0, 0666);
     return dir;
@@ -215,7 +233,7 @@ fs::path stickyDirectory(const fs::path& root) {
 
 // sormilot.top links to a list in a directory of its own.
 fs::path linkedList(const fs::path& root, mode_t shared_mode) {
-    const fs::path dir = gameDir(root, 0777);
+    const fs::path dir = gameDir(root, 0777, kRoot);
     const fs::path shared = root / "shared";
     fs::create_directory(shared);
     write(shared / "list.top", kOldList);

@@ -6,15 +6,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {browserOrSkip, cp437, freshDirectory, Keys, playGame, readScreen, serveSite, sleep,
-        storedList, waitForScreen} from './harness.mjs';
+import {browserOrSkip, cp437, freshDirectory, Keys, ownTemporaryFolder, playGame, readScreen,
+        serveSite, sleep, storedList, waitForScreen} from './harness.mjs';
+
+ownTemporaryFolder();
 
 const listWriter = process.env.SORMILOT_LIST_WRITER ??
                    path.resolve('../../build/checks/tests/sormilot_list_writer');
 
 // The list's file as the desktop game writes it for these entries.
-function desktopList(entries) {
-  const file = path.join(freshDirectory('sormilot-desktop-'), 'sormilot.top');
+function desktopList(t, entries) {
+  const file = path.join(freshDirectory(t, 'sormilot-desktop-'), 'sormilot.top');
   execFileSync(listWriter, [file, ...entries.flatMap(([score, name]) => [String(score), name])]);
   return fs.readFileSync(file);
 }
@@ -62,11 +64,11 @@ test('a whole game with a Finnish name, its list downloaded as the desktop file 
     await keys.press('Escape');
     await waitForScreen(page, (s) => s.menuShown);
 
-    const downloads = freshDirectory('sormilot-downloads-');
-    assert.deepEqual(await download(page, downloads), desktopList([[score, name]]));
+    const downloads = freshDirectory(t, 'sormilot-downloads-');
+    assert.deepEqual(await download(page, downloads), desktopList(t, [[score, name]]));
 
-    const desktop = desktopList([[4321, 'Äiti Öhman'], [1234, 'Åsa']]);
-    const upload = path.join(freshDirectory('sormilot-upload-'), 'sormilot.top');
+    const desktop = desktopList(t, [[4321, 'Äiti Öhman'], [1234, 'Åsa']]);
+    const upload = path.join(freshDirectory(t, 'sormilot-upload-'), 'sormilot.top');
     fs.writeFileSync(upload, desktop);
     await (await page.$('#upload')).uploadFile(upload);
     for (let i = 0; i < 100 && !(await statusLine(page)).includes('tuotu'); ++i) await sleep(50);
@@ -81,7 +83,7 @@ test('a whole game with a Finnish name, its list downloaded as the desktop file 
 
 test('the list is kept across a browser restart on one profile, and the menu ends the game', async (t) => {
   const server = await serveSite();
-  const profile = freshDirectory('sormilot-kept-profile-');
+  const profile = freshDirectory(t, 'sormilot-kept-profile-');
   let browser = await browserOrSkip(t, {profile});
   if (!browser) return server.close();
   try {

@@ -1,10 +1,12 @@
 // What the browser tests share: the site served on 127.0.0.1, Chromium started with a fresh or
 // a kept profile, keys sent as the DevTools protocol's key events, and the canvas read back as
 // palette indices and code page 437 text.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {after} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../build/web/site');
@@ -45,11 +47,29 @@ export async function serveSite(dir = siteDir) {
   };
 }
 
-export function freshDirectory(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+// Points the temporary folder of this test file, and of the browsers it starts, at a folder of its
+// own, removed at the end: what a test leaves there fails the file instead of piling up.
+export function ownTemporaryFolder() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'sormilot-web-'));
+  process.env.TMPDIR = root;
+  after(() => {
+    const left = fs.readdirSync(root);
+    fs.rmSync(root, {recursive: true, force: true, maxRetries: 5});
+    assert.deepEqual(left, [], `left in the temporary folder ${root}`);
+  });
 }
 
-// The flags keep Chromium from reaching out to the network on its own.
+// A directory of the test's own in the temporary folder, removed with all it holds when the
+// test ends.
+export function freshDirectory(t, prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  t.after(() => fs.rmSync(dir, {recursive: true, force: true, maxRetries: 5}));
+  return dir;
+}
+
+// The flags keep Chromium from reaching out to the network on its own. Without a profile of the
+// caller's, puppeteer makes a fresh one and removes it when the browser ends; after a failed
+// start only some time later.
 export async function launchChromium({profile, headless = true, env} = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium on PATH or in /usr/bin');
@@ -59,7 +79,7 @@ export async function launchChromium({profile, headless = true, env} = {}) {
   return puppeteer.launch({
     executablePath,
     headless,
-    userDataDir: profile ?? freshDirectory('sormilot-profile-'),
+    userDataDir: profile,
     args,
     env: env ?? process.env,
     timeout: 30000,
@@ -85,10 +105,12 @@ export function launchFailure(error) {
     .filter((line) => line && !/^TROUBLESHOOTING/.test(line)).join(' | ').slice(0, 600);
 }
 
-// A browser, or null when none starts: those tests are skipped, not passed.
+// A browser, or the reason why none starts: those tests are skipped, not passed. Unless the test
+// keeps a profile of its own, it gets a fresh one, removed when the test ends.
 export async function browserOrSkip(t, options) {
   try {
-    return await launchChromium(options);
+    const profile = options?.profile ?? freshDirectory(t, 'sormilot-profile-');
+    return await launchChromium({...options, profile});
   } catch (error) {
     missingTool(t, `Chromium cannot start: ${launchFailure(error)}`);
     return null;

@@ -4,7 +4,10 @@ import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {test} from 'node:test';
 
-import {browserOrSkip, missingTool, readScreen, serveSite, sleep, waitForScreen} from './harness.mjs';
+import {browserOrSkip, missingTool, ownTemporaryFolder, readScreen, serveSite, sleep,
+  waitForScreen} from './harness.mjs';
+
+ownTemporaryFolder();
 
 // An X server on a free display number; -noreset keeps the layout when a client disconnects.
 async function startXvfb() {

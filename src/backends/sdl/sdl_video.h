@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/sdl/x11_errors.h"
 #include "platform/quit.h"
 
 namespace sormilot {
@@ -12,6 +13,10 @@ class SdlVideo {
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+  private:
+    // First made and last gone: it must stand before SDL opens the display.
+    X11WakeUpErrors x11_errors_;
 };
 
 }  // namespace sormilot
