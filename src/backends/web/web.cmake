@@ -46,11 +46,14 @@ if(SORMILOT_TESTS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     include(GoogleTest)
-    # The core's portable tests and the web's own; tests/posix/ needs what WebAssembly lacks:
-    # other processes, users, permissions, devices and the system's C library.
-    file(GLOB SORMILOT_NODE_TEST_SOURCES CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/game/*.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/*.cpp)
+    # The core's portable tests and the web's own; os/posix/system/ needs what WebAssembly
+    # lacks: other processes, users, permissions, devices and the system's C library.
+    set(SORMILOT_NODE_TEST_SOURCES "")
+    foreach(folder text screen backends/common backends/headless backends/web os/posix game
+                   typing results flow support)
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/*.cpp)
+        list(APPEND SORMILOT_NODE_TEST_SOURCES ${found})
+    endforeach()
     add_executable(sormilot_node_tests ${SORMILOT_NODE_TEST_SOURCES})
     target_include_directories(sormilot_node_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries(sormilot_node_tests PRIVATE sormilot_flow sormilot_web sormilot_headless

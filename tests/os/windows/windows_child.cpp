@@ -1,4 +1,4 @@
-#include "windows/windows_child.h"
+#include "os/windows/windows_child.h"
 
 #include <thread>
 

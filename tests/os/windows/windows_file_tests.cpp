@@ -15,7 +15,7 @@
 #include "os/windows/windows_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
-#include "windows/windows_child.h"
+#include "os/windows/windows_child.h"
 
 namespace sormilot {
 namespace {
