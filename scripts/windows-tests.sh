@@ -10,7 +10,7 @@ native_dir=$(realpath -m "$2")
 jobs=${3:-4}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver setarch; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: the Windows tests: $tool is not installed"
         exit 0
@@ -31,7 +31,7 @@ trap cleanup EXIT
 # The unit tests open no window; without a display Wine puts none on the developer's desktop.
 (
     unset DISPLAY WAYLAND_DISPLAY
-    wineboot --init >/dev/null 2>&1
+    setarch -R wineboot --init >/dev/null 2>&1
     wineserver -w
     cd "$windows_dir/checks"
     ctest --output-on-failure --no-tests=error -j "$jobs"

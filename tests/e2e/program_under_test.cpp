@@ -19,7 +19,9 @@ bool runsUnderWine(const std::filesystem::path& program) {
 std::vector<std::string> commandFor(const std::filesystem::path& program) {
     const std::string absolute = std::filesystem::absolute(program).string();
     if (runsUnderWine(program)) {
-        return {"wine", absolute};
+        // Debian's Wine needs a fixed page that a randomised heap now and then takes, and then
+        // ends at once; without address randomisation the heap stays below it.
+        return {"setarch", "-R", "wine", absolute};
     }
     return {absolute};
 }

@@ -128,7 +128,7 @@ TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
         const auto saving = markers.file("saving-" + std::to_string(run));
         WindowsChild saver({L"save", dir.path().wstring(), saving.wstring(),
                             std::to_wstring(static_cast<int>(top_score) + 1)});
-        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(saver.started()) << "run " << run << ": error " << saver.startError();
         ASSERT_TRUE(waitForFile(saving, 20s)) << "run " << run;
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         saver.kill();
@@ -154,7 +154,7 @@ TEST(WindowsProblemReport, WithoutStderrTheLineGoesToTheLogInTheWorkingDirectory
     TempDirectory dir;
     for (int run = 0; run < 2; ++run) {
         WindowsChild reporter({L"report", dir.path().wstring()}, false);
-        ASSERT_TRUE(reporter.started());
+        ASSERT_TRUE(reporter.started()) << "error " << reporter.startError();
         ASSERT_EQ(reporter.waitFor(20s), 0u);
     }
     EXPECT_EQ(dir.readFile("sormilot.log"),
