@@ -26,6 +26,18 @@ std::vector<std::string> commandFor(const std::filesystem::path& program) {
     return {absolute};
 }
 
+std::map<std::string, std::optional<std::string>> environmentFor(
+    const std::filesystem::path& program) {
+    if (!runsUnderWine(program)) {
+        return {};
+    }
+    // Wine gives each key its PC scan code by matching the X layout against its own tables,
+    // one byte per character in the locale's charset. A UTF-8 locale has no such byte for å, ä,
+    // ö or §, and those keys come with scan codes no Windows program knows (SDL drops their key
+    // downs, so Alt+ö is lost); Xlib's C locale reads them as Latin-1, and they match.
+    return {{"LC_ALL", "C"}};
+}
+
 void waitForHelpersOf(const std::filesystem::path& program) {
     if (!runsUnderWine(program)) {
         return;
@@ -35,6 +47,7 @@ void waitForHelpersOf(const std::filesystem::path& program) {
     for (const char* step : {"-k", "-w"}) {
         ProcessOptions server;
         server.argv = {"wineserver", step};
+        server.environment = environmentFor(program);
         runToEnd(server, std::chrono::seconds(30));
     }
 }
