@@ -19,7 +19,8 @@ bool runsUnderWine(const std::filesystem::path& program);
 std::vector<std::string> commandFor(const std::filesystem::path& program);
 
 // What the program needs in its environment on top of the test's own: for a Windows program,
-// the locale in which Wine reads the keyboard layout right. Nothing for a native program.
+// the Wine prefix this test was given, if it was given one, and the locale in which Wine reads
+// the keyboard layout right. Nothing for a native program.
 std::map<std::string, std::optional<std::string>> environmentFor(
     const std::filesystem::path& program);
 
