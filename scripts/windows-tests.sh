@@ -2,7 +2,7 @@
 # The Windows tests: the unit and whole-game tests cross-built and run under Wine by ctest, then
 # the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers,
 # several at once. Skipped, not passed, where the cross compiler or Wine is missing or cannot
-# start.
+# start; where CI is set, that fails instead.
 # Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
 set -euo pipefail
 
@@ -12,7 +12,7 @@ jobs=${3:-4}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
 skip() {
-    echo "SKIPPED: the Windows tests: $1"
+    "$repo/scripts/skip-part.sh" "the Windows tests" "$1" || exit
     exit 0
 }
 
