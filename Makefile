@@ -240,13 +240,15 @@ windows-deps:
 
 # The cross build of the tests: skipped, not passed, where the cross compiler is missing.
 configure-windows:
-	+scripts/windows-checks.sh $(WINDOWS_DIR) --configure-only
+	+SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=windows-tests scripts/windows-checks.sh \
+		$(WINDOWS_DIR) --configure-only
 
 build-windows: configure-windows
-	+scripts/windows-checks.sh $(WINDOWS_DIR)
+	+SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=windows-tests scripts/windows-checks.sh $(WINDOWS_DIR)
 
 # The unit tests under Wine, then the end-to-end part, which drives the Windows program with
 # the native build's harness.
 windows-tests: build-windows build-checks
-	SORMILOT_RESULTS=$(RESULTS) scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS)
+	SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=$@ \
+		scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS)
 	$(DONE)

@@ -19,8 +19,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No MinGW DLL travels with the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# Debian's Wine needs the page at 0x7ffe0000, which lies in the gigabyte where Linux starts
+# a randomised heap: about one start in a few thousand ends at once ("failed to map the shared
+# user data"), a test or a process the test starts. Without address randomisation the heap
+# starts below it; Wine passes that on to every process it starts.
 find_program(SORMILOT_WINE wine)
-if(SORMILOT_WINE)
+find_program(SORMILOT_SETARCH setarch)
+if(SORMILOT_WINE AND SORMILOT_SETARCH)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${SORMILOT_SETARCH} -R ${SORMILOT_WINE})
+elseif(SORMILOT_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${SORMILOT_WINE})
 endif()
 

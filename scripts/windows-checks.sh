@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and its unit and whole-game tests, with warnings as errors.
 # Needs no Wine: the tests are listed when ctest runs them. Skipped where the cross compiler is
-# missing.
+# missing (failed where CI is set).
 # Usage: scripts/windows-checks.sh WINDOWS_DIR [--configure-only | BUILD_OPTIONS...], the
 # options those of cmake --build (-j 4, or none inside a make that shares its jobs).
 set -euo pipefail
@@ -11,7 +11,8 @@ shift
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-    echo "SKIPPED: the Windows build: the MinGW-w64 cross compiler is not installed"
+    "$repo/scripts/skip-part.sh" "the Windows build" \
+        "the MinGW-w64 cross compiler (x86_64-w64-mingw32-g++-posix) is not installed" || exit
     exit 0
 fi
 configure_only=false

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows tests: the unit and whole-game tests cross-built and run under Wine by ctest, then
-# the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers.
-# Skipped, not passed, where the cross compiler or Wine is missing.
+# the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers,
+# several at once. Skipped, not passed, where the cross compiler or Wine is missing or cannot
+# start; where CI is set, that fails instead.
 # Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
 set -euo pipefail
 
@@ -10,39 +11,68 @@ native_dir=$(realpath -m "$2")
 jobs=${3:-4}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: the Windows tests: $tool is not installed"
-        exit 0
-    fi
+skip() {
+    "$repo/scripts/skip-part.sh" "the Windows tests" "$1" || exit
+    exit 0
+}
+
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver setarch; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 # Already built inside `make test`; then this finds nothing to do.
 "$repo/scripts/windows-checks.sh" "$windows_dir" -j "$jobs"
 
-# A Wine set-up of its own, made anew: nothing of a developer's own takes part. The overrides
-# stop Wine asking for add-ons that cannot be downloaded.
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/sormilot-wine-XXXXXX")
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Everything Wine makes stays in one folder that goes at the end: the prefixes, and the server
+# folders (wine-XXXXXX) that Debian's Wine makes under TMPDIR and never removes. Wine stores
+# file names in the locale's charset: a UTF-8 one that every Debian has, whatever the caller's.
+work=$(mktemp -d "${TMPDIR:-/tmp}/sormilot-windows-XXXXXX")
+export TMPDIR="$work/tmp" LC_ALL=C.UTF-8
+mkdir "$TMPDIR"
 cleanup() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
+    local prefix
+    for prefix in "$work/unit" "$work"/e2e/*/; do
+        if [[ -d "$prefix" ]]; then
+            WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
 }
 trap cleanup EXIT
-# The unit tests open no window; without a display Wine puts none on the developer's desktop.
-(
-    unset DISPLAY WAYLAND_DISPLAY
-    wineboot --init >/dev/null 2>&1
-    wineserver -w
-    cd "$windows_dir/checks"
-    ctest --output-on-failure --no-tests=error -j "$jobs"
-    wineserver -w
-)
 
-# The end-to-end suite, one X server per test. Left out: the POSIX signals, which a program
-# under Wine cannot receive; the lock held with flock, which the Windows lock does not see
-# (the Windows tests above hold it from a Windows process); the tests that start no program
-# or the native one only (its options, pictures and Linux package).
+# A Wine set-up of its own, made anew: nothing of a developer's own takes part. The overrides
+# stop Wine asking for add-ons that cannot be downloaded. The unit tests open no window;
+# without a display Wine puts none on the developer's desktop.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX="$work/unit"
+if ! setarch -R wineboot --init >"$work/wineboot.log" 2>&1 || ! wineserver -w; then
+    skip "Wine cannot start: $(tail -n 3 "$work/wineboot.log")"
+fi
+# One prefix for each end-to-end job, copied before the unit tests use the first: a copy takes
+# half a second, a wineboot several.
+mkdir "$work/e2e"
+resources=()
+for ((id = 0; id < jobs; ++id)); do
+    cp -a "$WINEPREFIX" "$work/e2e/$id"
+    resources+=("{\"id\": \"$id\", \"slots\": 1}")
+done
+(
+    cd "$windows_dir/checks"
+    ctest --output-on-failure --no-tests=error -j "$jobs" \
+        ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-unit.xml"}
+)
+wineserver -w
+
+# The end-to-end suite, one X server per test, each test with a prefix of the pool that ctest
+# hands out, so that no two programs meet in one Wine. Left out: the POSIX signals, which a
+# program under Wine cannot receive; the lock held with flock, which the Windows lock does not
+# see (the Windows tests above hold it from a Windows process); the tests that start no
+# program or the native one only (its options, pictures and Linux package).
+(IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0},
+  \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
 cd "$native_dir"
-SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" \
-    ctest --output-on-failure --no-tests=error -L e2e -LE install \
+SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
+    ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
+    --resource-spec-file "$work/e2e/resources.json" \
+    ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
     -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'

@@ -23,8 +23,10 @@ GameWindow::GameWindow(XSession& session, const Options& options)
     start.argv.insert(start.argv.end(), options.arguments.begin(), options.arguments.end());
     start.working_directory = directory_.path();
     start.environment = session.environment();
-    for (const auto& [name, value] : options.environment) {
-        start.environment[name] = value;
+    for (const auto& layer : {environmentFor(binary_), options.environment}) {
+        for (const auto& [name, value] : layer) {
+            start.environment[name] = value;
+        }
     }
     start.stdout_path = logs_.path() / "stdout";
     start.stderr_path = logs_.path() / "stderr";

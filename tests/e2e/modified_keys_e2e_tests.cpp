@@ -36,14 +36,15 @@ TEST_F(ModifiedKeys, SectionSignIsAKeyAndAltOrSuperWithTheRingedLetterIsNoHit) {
         return key && correctKeysOnBar(screen.pixels()) == 0;
     }));
     const std::string letter = keyNameOfHomeKey(*key);
-    // Two errors (Alt+letter, §) and nothing for Super+letter; then the letter itself.
-    game.key("alt+" + letter + " super+" + letter + " section " + letter);
+    // Three errors (Alt+ö, struck whatever is rung as its scan code is the one Windows learns
+    // from the layout; Alt+letter; §) and nothing for Super+letter; then the letter itself.
+    game.key("alt+odiaeresis alt+" + letter + " super+" + letter + " section " + letter);
     ASSERT_TRUE(game.waitUntil("the second target", [&](const Screenshot& screen) {
         return ringedHomeKey(screen.pixels()) && correctKeysOnBar(screen.pixels()) == 1;
     }));
     game.key("Escape");
     ASSERT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  1 "_cp437, kLightGreen));
-    EXPECT_TRUE(game.waitForText(5, 4, "Virheitä             2 "_cp437, kLightGreen, 1s));
+    EXPECT_TRUE(game.waitForText(5, 4, "Virheitä             3 "_cp437, kLightGreen, 1s));
     game.key("Escape Escape");
     EXPECT_TRUE(game.exitsWith(0));
 }

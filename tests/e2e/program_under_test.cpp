@@ -1,10 +1,36 @@
 #include "program_under_test.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 
 #include "child_process.h"
 
 namespace sormilot::e2e {
+
+namespace {
+
+// Tests run side by side, each in a Wine prefix of its own: SORMILOT_WINE_PREFIXES names a
+// folder of prefixes, one for each id of the ctest resource wine_prefix, and ctest hands this
+// test one of them ("id:N,slots:1"). Without a pool the caller's WINEPREFIX stands.
+std::optional<std::filesystem::path> winePrefixOfThisTest() {
+    const char* pool = std::getenv("SORMILOT_WINE_PREFIXES");
+    if (pool == nullptr) {
+        return std::nullopt;
+    }
+    const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_WINE_PREFIX");
+    std::string_view id(given != nullptr ? given : "");
+    if (!id.starts_with("id:")) {
+        // Two tests in one prefix would end each other's programs.
+        throw std::runtime_error(
+            "SORMILOT_WINE_PREFIXES names a pool of Wine prefixes, but ctest gave this test "
+            "none (run ctest with --resource-spec-file)");
+    }
+    id.remove_prefix(3);
+    return std::filesystem::path(pool) / id.substr(0, id.find(','));
+}
+
+}  // namespace
 
 std::filesystem::path programUnderTest() {
     const char* chosen = std::getenv("SORMILOT_E2E_PROGRAM");
@@ -19,9 +45,27 @@ bool runsUnderWine(const std::filesystem::path& program) {
 std::vector<std::string> commandFor(const std::filesystem::path& program) {
     const std::string absolute = std::filesystem::absolute(program).string();
     if (runsUnderWine(program)) {
-        return {"wine", absolute};
+        // Debian's Wine needs a fixed page that a randomised heap now and then takes, and then
+        // ends at once; without address randomisation the heap stays below it.
+        return {"setarch", "-R", "wine", absolute};
     }
     return {absolute};
+}
+
+std::map<std::string, std::optional<std::string>> environmentFor(
+    const std::filesystem::path& program) {
+    if (!runsUnderWine(program)) {
+        return {};
+    }
+    // Wine gives each key its PC scan code by matching the X layout against its own tables,
+    // one byte per character in the locale's charset. A UTF-8 locale has no such byte for å, ä,
+    // ö or §, and those keys come with scan codes no Windows program knows (SDL drops their key
+    // downs, so Alt+ö is lost); Xlib's C locale reads them as Latin-1, and they match.
+    std::map<std::string, std::optional<std::string>> environment{{"LC_ALL", "C"}};
+    if (const auto prefix = winePrefixOfThisTest()) {
+        environment["WINEPREFIX"] = prefix->string();
+    }
+    return environment;
 }
 
 void waitForHelpersOf(const std::filesystem::path& program) {
@@ -33,6 +77,7 @@ void waitForHelpersOf(const std::filesystem::path& program) {
     for (const char* step : {"-k", "-w"}) {
         ProcessOptions server;
         server.argv = {"wineserver", step};
+        server.environment = environmentFor(program);
         runToEnd(server, std::chrono::seconds(30));
     }
 }

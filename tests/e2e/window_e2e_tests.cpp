@@ -69,9 +69,10 @@ TEST(NoDisplay, ProgramSaysSoAndFailsInsteadOfRunningUnseen) {
     ProcessOptions options;
     options.argv = commandFor(programUnderTest());
     options.working_directory = directory.path();
-    options.environment = {{"DISPLAY", std::nullopt},
-                           {"WAYLAND_DISPLAY", std::nullopt},
-                           {"SDL_VIDEODRIVER", std::nullopt}};
+    options.environment = environmentFor(programUnderTest());
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        options.environment[name] = std::nullopt;
+    }
     options.stderr_path = directory.path() / "stderr";
     const ExitStatus status = runToEnd(options, 10s);
     waitForHelpersOf(programUnderTest());

@@ -36,6 +36,8 @@ WindowsChild::WindowsChild(const std::vector<std::wstring>& arguments, bool with
                        &startup, &process)) {
         CloseHandle(process.hThread);
         process_ = process.hProcess;
+    } else {
+        start_error_ = GetLastError();
     }
 }
 

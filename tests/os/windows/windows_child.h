@@ -21,6 +21,8 @@ class WindowsChild {
     WindowsChild& operator=(const WindowsChild&) = delete;
 
     bool started() const { return process_ != nullptr; }
+    // Why CreateProcess refused, when it did: its GetLastError code.
+    DWORD startError() const { return start_error_; }
     // The exit code once it has ended within the time, else nothing.
     std::optional<DWORD> waitFor(std::chrono::milliseconds timeout);
     // Ends it at once, as the task manager or a power cut would.
@@ -28,6 +30,7 @@ class WindowsChild {
 
   private:
     HANDLE process_ = nullptr;
+    DWORD start_error_ = ERROR_SUCCESS;
 };
 
 // Waits until `path` exists; false when the time ran out first.

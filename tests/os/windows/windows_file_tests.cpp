@@ -130,7 +130,7 @@ TEST(WindowsReplace, AProcessKilledAtAnyMomentLeavesTheWholeOldOrNewList) {
         const auto saving = markers.file("saving-" + std::to_string(run));
         WindowsChild saver({L"save", dir.path().wstring(), saving.wstring(),
                             std::to_wstring(static_cast<int>(top_score) + 1)});
-        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(saver.started()) << "run " << run << ": error " << saver.startError();
         ASSERT_TRUE(waitForFile(saving, 20s)) << "run " << run;
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         saver.kill();
@@ -164,7 +164,7 @@ std::vector<std::string> logLines(const std::string& bytes) {
 
 void reportFrom(const TempDirectory& dir, int count) {
     WindowsChild reporter({L"report", dir.path().wstring(), std::to_wstring(count)}, false);
-    ASSERT_TRUE(reporter.started());
+    ASSERT_TRUE(reporter.started()) << "error " << reporter.startError();
     ASSERT_EQ(reporter.waitFor(60s), 0u);
 }
 
