@@ -6,6 +6,10 @@
 // queues its key events from the moment it loads, so keys struck before the game runs wait.
 extern "C" {
 
+// Gives the page the colours of the palette indices, as `count` words 0xRRGGBB; before the
+// first drawing.
+void sormilot_use_palette(const std::uint32_t* rgb, int count);
+
 // Draws a rectangle, edges included, of 640 x 480 palette indices on the canvas.
 void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int bottom);
 
