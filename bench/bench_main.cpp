@@ -8,7 +8,7 @@
 #include "backends/sdl/sdl_backend.h"
 #include "platform/quit.h"
 #include "poll_bench.h"
-#include "timed_test_bench.h"
+#include "timed_run_bench.h"
 
 int main(int argc, char** argv) {
     using namespace sormilot;
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     try {
         SdlBackend sdl;
         if (mode == "test") {
-            bench::benchTimedTest(sdl, count(10));
+            bench::benchTimedRun(sdl, count(10));
         } else if (mode == "poll") {
             bench::benchPolling(sdl, count(1000));
         } else if (mode == "keys") {

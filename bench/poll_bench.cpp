@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/key_wait.h"
 #include "key_feeder.h"
 #include "latency_summary.h"
 #include "process_cpu.h"
@@ -21,14 +22,6 @@ using std::chrono::duration;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
-
-// Polls until a key comes, as every key wait of the program does.
-KeyText waitForKey(Keyboard& keyboard) {
-    KeyText key;
-    while ((key = keyboard.poll()).empty()) {
-    }
-    return key;
-}
 
 // Keeps polling for the time given with no key struck; gives the share of one core used.
 double idlePollCpuShare(Keyboard& keyboard, SteadyClock::duration length) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "flow/command_line.h"
+#include "flow/exit_status.h"
 #include "flow/game_flow.h"
 #include "game/game_state.h"
 #include "platform/backend.h"
 #include "platform/os_services.h"
 #include "platform/process_setup.h"
-#include "platform/quit.h"
 
 namespace {
 
@@ -35,25 +35,24 @@ std::optional<int> handleCommandLine(const sormilot::CommandLine& line) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Answers the command line or plays the game it asks for.
+int play(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const sormilot::CommandLine line = sormilot::parseCommandLine(arguments);
     if (const auto status = handleCommandLine(line)) {
         return *status;
     }
-    try {
-        const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
-        const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
-        sormilot::Platform platform = backend->platform();
-        sormilot::GameState state;
-        sormilot::RunGame(platform, state);
-    } catch (const sormilot::DisplayError& error) {
-        sormilot::reportStartupFailure(error.what());
-        return 1;
-    } catch (const sormilot::QuitRequested&) {
-        return 0;
-    }
+    const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
+    const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
+    sormilot::Platform platform = backend->platform();
+    sormilot::GameState state;
+    sormilot::RunGame(platform, state);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return sormilot::runToExitStatus([&] { return play(argc, argv); },
+                                     sormilot::reportStartupFailure);
 }

@@ -9,7 +9,7 @@
 #include "results/top_ten_menu.h"
 #include "results/top_ten_store.h"
 #include "screen/palette.h"
-#include "typing/timed_test.h"
+#include "typing/timed_run.h"
 
 namespace sormilot {
 

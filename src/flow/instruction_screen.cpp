@@ -51,7 +51,7 @@ void ShowInstructionScreen(Platform& platform, const GameState& state) {
     for (std::string_view line : kInstructionLines) {
         screen.print(line, LineEnd::Yes);
     }
-    waitForAnyKey(platform.keyboard);
+    waitForKey(platform.keyboard);
 }
 
 }  // namespace sormilot

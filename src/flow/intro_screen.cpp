@@ -32,7 +32,7 @@ void ShowIntroScreen(Platform& platform) {
     }
     screen.moveTo(28, 65);
     screen.print("by: ronko", LineEnd::Yes);
-    waitForAnyKey(platform.keyboard);
+    waitForKey(platform.keyboard);
 }
 
 }  // namespace sormilot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/key_wait.h"
 #include "screen/palette.h"
 #include "text/cp437.h"
 
@@ -56,13 +57,6 @@ void editName(std::string& name, const KeyText& key) {
     } else if (key == " ") {
         appendIfRoom(name, key);
     }
-}
-
-KeyText waitForKey(Keyboard& keyboard) {
-    KeyText key;
-    while ((key = keyboard.poll()).empty()) {
-    }
-    return key;
 }
 
 }  // namespace

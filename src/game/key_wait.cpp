@@ -2,9 +2,11 @@
 
 namespace sormilot {
 
-void waitForAnyKey(Keyboard& keyboard) {
-    while (keyboard.poll().empty()) {
+KeyText waitForKey(Keyboard& keyboard) {
+    KeyText key;
+    while ((key = keyboard.poll()).empty()) {
     }
+    return key;
 }
 
 }  // namespace sormilot

@@ -4,8 +4,8 @@
 
 namespace sormilot {
 
-// Polls until any key arrives, plain or extended, and throws that key away. A key struck
-// earlier and still queued ends the wait at once.
-void waitForAnyKey(Keyboard& keyboard);
+// Polls until a key arrives, plain or extended, and gives it. A key struck earlier and still
+// queued ends the wait at once.
+KeyText waitForKey(Keyboard& keyboard);
 
 }  // namespace sormilot

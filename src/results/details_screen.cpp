@@ -70,7 +70,7 @@ void ShowDetails(Platform& platform, const GameState& state) {
               "   Oikean käden reaktioaika:"_cp437, state.RightHandStats, kRightKeys);
     screen.print("Paina jotain näppäintä jatkaaksesi..."_cp437, LineEnd::Yes);
 
-    waitForAnyKey(platform.keyboard);
+    waitForKey(platform.keyboard);
 }
 
 }  // namespace sormilot

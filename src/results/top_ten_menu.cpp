@@ -70,7 +70,7 @@ void drawMenu(Screen& screen, float menu_item) {
 }
 
 // Flickers the new entry's row until a key comes; one colour is drawn on every pass.
-KeyText waitForKey(Platform& platform, GameState& state) {
+KeyText flashUntilKey(Platform& platform, GameState& state) {
     const bool flashing = state.NewEntryRank >= 1 && state.NewEntryRank <= kPlaceCount;
     const int place = flashing ? static_cast<int>(state.NewEntryRank) : 0;
     for (;;) {
@@ -119,7 +119,7 @@ MenuChoice ShowListAndMenu(Platform& platform, GameState& state) {
     drawList(platform.screen, state.TopTen);
     for (;;) {
         drawMenu(platform.screen, state.MenuItem);
-        const KeyText key = waitForKey(platform, state);
+        const KeyText key = flashUntilKey(platform, state);
         switch (applyKey(key, state.MenuItem)) {
             case KeyOutcome::Quit:
                 return MenuChoice::Quit;

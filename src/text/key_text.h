@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sormilot {
 
@@ -36,5 +39,12 @@ inline constexpr std::uint8_t kScanF1 = 59;  // F1-F10 are 59-68
 inline constexpr std::uint8_t kScanF11 = 133;
 inline constexpr std::uint8_t kScanF12 = 134;
 
+// The scan code of the function key F`number`; the PC keyboard has F1 to F12.
+std::optional<std::uint8_t> functionKeyScanCode(int number);
+
 }  // namespace keys
+
+// One key text per character of a key's text input that has a code page 437 code, in order.
+std::vector<KeyText> keyTextsForTextInput(std::string_view utf8);
+
 }  // namespace sormilot

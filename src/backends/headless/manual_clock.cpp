@@ -5,7 +5,6 @@
 namespace sormilot {
 
 float ManualClock::read() {
-    ++reads_;
     const auto reading = static_cast<float>(now());
     time_s_ += step_s_;
     return reading;

@@ -16,19 +16,16 @@ class ManualClock final : public Clock {
 
     void set(double time_s) { time_s_ = time_s; }
     void advance(double seconds) { time_s_ += seconds; }
-    void setStep(double step_s) { step_s_ = step_s; }
     // The time of day that the next read gives.
     double now() const { return wrapped(time_s_); }
     // Seconds on the unbroken time line, past midnight too.
     double time() const { return time_s_; }
-    long reads() const { return reads_; }
 
   private:
     static double wrapped(double seconds);
 
     double time_s_;
     double step_s_;
-    long reads_ = 0;
 };
 
 }  // namespace sormilot

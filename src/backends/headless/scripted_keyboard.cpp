@@ -3,7 +3,6 @@
 namespace sormilot {
 
 KeyText ScriptedKeyboard::poll() {
-    ++polls_;
     if (script_.empty() && player_ && !player_(*this)) {
         player_ = nullptr;
     }

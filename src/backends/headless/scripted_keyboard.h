@@ -34,7 +34,6 @@ class ScriptedKeyboard final : public Keyboard {
     void setPlayer(Player player) { player_ = std::move(player); }
 
     bool empty() const { return script_.empty(); }
-    long polls() const { return polls_; }
     long keysRead() const { return keys_read_; }
 
   private:
@@ -48,7 +47,6 @@ class ScriptedKeyboard final : public Keyboard {
     ManualClock& clock_;
     std::deque<ScriptedKey> script_;
     Player player_;
-    long polls_ = 0;
     long idle_polls_ = 0;
     long keys_read_ = 0;
 };

@@ -2,9 +2,12 @@
 
 #include <utility>
 
-#include "text/cp437_text.h"
+#include "backends/common/physical_keys.h"
 
 namespace sormilot {
+
+// SDL's scancodes are the keys' USB usages, by which the table of physical keys knows them.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_NONUSBACKSLASH == 100);
 
 namespace {
 
@@ -41,8 +44,8 @@ std::optional<std::uint8_t> keypadScanCode(SDL_Scancode scancode) {
 }
 
 std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym) {
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        return static_cast<std::uint8_t>(keys::kScanF1 + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return keys::functionKeyScanCode(sym - SDLK_F1 + 1);
     }
     switch (sym) {
         case SDLK_UP:
@@ -65,54 +68,6 @@ std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym) {
             return keys::kScanInsert;
         case SDLK_DELETE:
             return keys::kScanDelete;
-        case SDLK_F11:
-            return keys::kScanF11;
-        case SDLK_F12:
-            return keys::kScanF12;
-        default:
-            return std::nullopt;
-    }
-}
-
-// The PC keyboard's scan codes of the keys that type text, which it reports with Alt.
-std::optional<std::uint8_t> pcScanCode(SDL_Scancode scancode) {
-    // A to Z in SDL's order, which is the alphabet's.
-    static constexpr std::uint8_t kLetters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        return kLetters[scancode - SDL_SCANCODE_A];
-    }
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-        return static_cast<std::uint8_t>(2 + (scancode - SDL_SCANCODE_1));
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_MINUS:
-            return 12;
-        case SDL_SCANCODE_EQUALS:
-            return 13;
-        case SDL_SCANCODE_LEFTBRACKET:
-            return 26;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return 27;
-        case SDL_SCANCODE_SEMICOLON:
-            return 39;
-        case SDL_SCANCODE_APOSTROPHE:
-            return 40;
-        case SDL_SCANCODE_GRAVE:  // the Finnish layout's section sign
-            return 41;
-        case SDL_SCANCODE_BACKSLASH:
-        case SDL_SCANCODE_NONUSHASH:
-            return 43;
-        case SDL_SCANCODE_COMMA:
-            return 51;
-        case SDL_SCANCODE_PERIOD:
-            return 52;
-        case SDL_SCANCODE_SLASH:
-            return 53;
-        case SDL_SCANCODE_SPACE:
-            return 57;
-        case SDL_SCANCODE_NONUSBACKSLASH:  // the key of < and >
-            return 86;
         default:
             return std::nullopt;
     }
@@ -134,7 +89,7 @@ bool isFullscreenToggle(const SDL_Keysym& key) {
 }
 
 bool replacesTextInput(const SDL_Keysym& key) {
-    return superHeld(key.mod) || (leftAltOnly(key.mod) && pcScanCode(key.scancode));
+    return superHeld(key.mod) || (leftAltOnly(key.mod) && pcScanCodeOfUsbUsage(key.scancode));
 }
 
 std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
@@ -143,7 +98,7 @@ std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
         return std::nullopt;
     }
     if (leftAltOnly(key.mod)) {
-        if (const auto scan_code = pcScanCode(key.scancode)) {
+        if (const auto scan_code = pcScanCodeOfUsbUsage(key.scancode)) {
             return keys::extended(*scan_code);
         }
     }
@@ -170,14 +125,6 @@ std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
         return keys::extended(*scan_code);
     }
     return std::nullopt;
-}
-
-std::vector<KeyText> keyTextsForTextInput(const char* utf8) {
-    std::vector<KeyText> texts;
-    for (char code : cp437FromUtf8(utf8)) {
-        texts.push_back(keys::plain(static_cast<std::uint8_t>(code)));
-    }
-    return texts;
 }
 
 void KeyTranslator::keyDown(const SDL_Keysym& key) {

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <optional>
-#include <vector>
 
 #include "text/key_text.h"
 
@@ -22,9 +21,6 @@ std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key);
 // True when the text input that follows the key-down is not a key of its own: the key-down
 // gave the key already (Alt), or the key is the desktop's (Super).
 bool replacesTextInput(const SDL_Keysym& key);
-
-// One key text per character of a text-input event that has a code page 437 code.
-std::vector<KeyText> keyTextsForTextInput(const char* utf8);
 
 // SDL's key-down and text-input events, fed in their order, as key texts in the same order.
 // A keypad digit or point is a cursor key unless its own text input follows it, so the

@@ -191,7 +191,7 @@ void SdlWindow::showWhole(const Framebuffer& framebuffer) {
 void SdlWindow::toggleFullscreen() {
     if (isFullscreen()) {
         if (x11_.available()) {
-            x11_.ask(false);
+            x11_.ask(WindowMode::Windowed);
             x11_full_screen_ = false;
         } else {
             SDL_SetWindowFullscreen(window_, 0);
@@ -209,7 +209,7 @@ void SdlWindow::toggleFullscreen() {
         SDL_SetWindowPosition(window_, bounds.x, bounds.y);
         SDL_SetWindowSize(window_, bounds.w, bounds.h);
         if (x11_.available()) {
-            x11_.ask(true);
+            x11_.ask(WindowMode::FullScreen);
             x11_full_screen_ = true;
         } else {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

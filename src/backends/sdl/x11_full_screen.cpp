@@ -46,7 +46,7 @@ void X11FullScreen::askAtMap() const {
     XFlush(display);
 }
 
-void X11FullScreen::ask(bool full_screen) const {
+void X11FullScreen::ask(WindowMode mode) const {
     Display* display = nullptr;
     Window x_window = 0;
     if (!available_ || !x11Handles(window_, display, x_window)) {
@@ -60,7 +60,7 @@ void X11FullScreen::ask(bool full_screen) const {
     event.xclient.window = x_window;
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = full_screen ? kAdd : kRemove;
+    event.xclient.data.l[0] = mode == WindowMode::FullScreen ? kAdd : kRemove;
     event.xclient.data.l[1] =
         static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     event.xclient.data.l[3] = kFromAnApplication;
@@ -75,7 +75,7 @@ X11FullScreen::X11FullScreen(SDL_Window* window) : window_(window) {}
 
 void X11FullScreen::askAtMap() const {}
 
-void X11FullScreen::ask(bool) const {}
+void X11FullScreen::ask(WindowMode /*mode*/) const {}
 
 #endif
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window_mode.h"
+
 struct SDL_Window;
 
 namespace sormilot {
@@ -18,7 +20,7 @@ class X11FullScreen {
     // Before the window is first mapped: it is mapped full screen at once.
     void askAtMap() const;
     // While the window is on screen; returns without waiting for an answer.
-    void ask(bool full_screen) const;
+    void ask(WindowMode mode) const;
 
   private:
     SDL_Window* window_;

@@ -2,23 +2,22 @@
 // Web Lock and problem reports. The page (page.js) owns the queue and the elements; these
 // functions are what the game's C++ calls.
 mergeInto(LibraryManager.library, {
-  $sormilotPalette: [
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-  ],
+  // The game's palette as 0xRRGGBB words, handed over before anything is drawn.
+  sormilot_use_palette: function(rgb, count) {
+    var page = window.sormilotPage;
+    page.rgba = new Uint32Array(count);
+    for (var i = 0; i < count; ++i) {
+      var word = HEAPU32[(rgb >> 2) + i];
+      // Canvas pixels are R, G, B, A bytes: one little-endian word is 0xAABBGGRR.
+      page.rgba[i] = (0xFF000000 | ((word & 0xFF) << 16) | (word & 0xFF00) | (word >>> 16)) >>> 0;
+    }
+  },
 
-  sormilot_show__deps: ['$sormilotPalette'],
   sormilot_show: function(pixels, left, top, right, bottom) {
     var page = window.sormilotPage;
     if (!page.image) {
       page.image = page.context.createImageData(640, 480);
-      // Canvas pixels are R, G, B, A bytes: one little-endian word is 0xAABBGGRR.
       page.words = new Uint32Array(page.image.data.buffer);
-      page.rgba = new Uint32Array(16);
-      for (var i = 0; i < 16; ++i) {
-        var rgb = sormilotPalette[i];
-        page.rgba[i] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)) >>> 0;
-      }
     }
     var words = page.words, rgba = page.rgba;
     for (var y = top; y <= bottom; ++y) {

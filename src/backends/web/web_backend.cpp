@@ -1,8 +1,13 @@
 #include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
 #include "platform/backend.h"
+#include "screen/palette.h"
 
 namespace sormilot {
+
+WebBackend::WebBackend() {
+    sormilot_use_palette(kPaletteRgb.data(), static_cast<int>(kPaletteRgb.size()));
+}
 
 WebBackend::~WebBackend() {
     sormilot_ended();

@@ -20,7 +20,7 @@ inline constexpr const char* kWebDataDirectory = "/sormilot";
 // page's own.
 class WebBackend final : public Backend {
   public:
-    WebBackend() = default;
+    WebBackend();
     // The game is over: the page says so and offers a new start.
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;

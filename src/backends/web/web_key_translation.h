@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "text/key_text.h"
 
@@ -23,8 +22,5 @@ struct BrowserKeyDown {
 // left Alt, 0 and its PC scan code (Alt+A is 0 30). Printable keys alone give nothing here,
 // and every key with the Meta (Super) key gives nothing: it is the desktop's.
 std::optional<KeyText> keyTextForKeyDown(const BrowserKeyDown& key);
-
-// One key text per character of the text field's input that has a code page 437 code.
-std::vector<KeyText> keyTextsForTextInput(std::string_view utf8);
 
 }  // namespace sormilot

@@ -6,10 +6,15 @@
 // queues its key events from the moment it loads, so keys struck before the game runs wait.
 extern "C" {
 
+// Gives the page the colours of the palette indices, as `count` words 0xRRGGBB; before the
+// first drawing.
+void sormilot_use_palette(const std::uint32_t* rgb, int count);
+
 // Draws a rectangle, edges included, of 640 x 480 palette indices on the canvas.
 void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int bottom);
 
-enum SormilotEvent { kSormilotNoEvent = 0, kSormilotKeyDown = 1, kSormilotText = 2 };
+// An event of any other kind (1) is a key down.
+enum SormilotEvent { kSormilotNoEvent = 0, kSormilotText = 2 };
 inline constexpr int kSormilotCtrl = 8;
 inline constexpr int kSormilotAlt = 16;
 inline constexpr int kSormilotMeta = 32;

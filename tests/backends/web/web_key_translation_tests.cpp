@@ -60,11 +60,5 @@ const KeyDownCase kKeyDownCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BrowserKey, testing::ValuesIn(kKeyDownCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BrowserTextInput, GivesOneCodePage437KeyPerCharacter) {
-    // A composed ü, the Finnish letters, and a character the code page lacks, which is dropped.
-    const std::vector<KeyText> expected{"\x81", "\x84", "\x94", "\x8f", "x"};
-    EXPECT_EQ(keyTextsForTextInput("\u00fc\u00e4\u00f6\u00c5\u20acx"), expected);
-}
-
 }  // namespace
 }  // namespace sormilot

@@ -1,4 +1,4 @@
-#include "typing/timed_test.h"
+#include "typing/timed_run.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ double keyDelay(int key) {
     return 0.125 * key;
 }
 
-TEST(TimedTest, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
+TEST(TimedRun, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
     // Every fifth target gets two wrong keys first; lower and upper case alternate.
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
@@ -121,7 +121,7 @@ TEST(TimedTest, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
     EXPECT_TRUE(RingedKeyPlayer::endMessageShown(bench.framebuffer()));
 }
 
-TEST(TimedTest, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
+TEST(TimedRun, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
     struct Case {
         int target;
         KeyText key;
@@ -161,7 +161,7 @@ TEST(TimedTest, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
     }
 }
 
-TEST(TimedTest, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
+TEST(TimedRun, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         if (seen.correct_so_far == 0) {
@@ -186,7 +186,7 @@ TEST(TimedTest, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {
     EXPECT_NEAR(s.TotalTimeSum, 3.0, kReadSlack_s);
 }
 
-TEST(TimedTest, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
+TEST(TimedRun, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
     struct Case {
         int esc_at_target;  // counting from 0
         int errors_expected;
@@ -221,7 +221,7 @@ TEST(TimedTest, EscEndsTheTestAtOnceWithWhatWasCountedBefore) {
     }
 }
 
-TEST(TimedTest, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
+TEST(TimedRun, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         answer.delay_s = 0.2;
@@ -238,7 +238,7 @@ TEST(TimedTest, KeysAfterTheLastCorrectOneAreDroppedUntilEnter) {
     EXPECT_TRUE(bench.headless.keyboard().empty()) << "Enter was not the key that ended it";
 }
 
-TEST(TimedTest, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
+TEST(TimedRun, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
     // The letter for the second target comes right behind the first one.
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
@@ -258,7 +258,7 @@ TEST(TimedTest, AKeyStruckWhileTheNextTargetIsDrawnCountsForThatTarget) {
     EXPECT_EQ(bench.state.CurrentTarget, 1);
 }
 
-TEST(TimedTest, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
+TEST(TimedRun, EscStruckDuringThePauseAbortsRightAfterTheFirstTargetIsShown) {
     Bench bench;
     bench.headless.keyboard().type(keys::plain(keys::kEsc));
     EXPECT_EQ(bench.run(), TestOutcome::Aborted);
@@ -304,7 +304,7 @@ class WatchingClock final : public Clock {
     const GameState& state_;
 };
 
-TEST(TimedTest, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
+TEST(TimedRun, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
     Bench bench(36000.0, [](const SeenTarget& seen) {
         Answer answer;
         answer.keys_before = {"y"};
@@ -357,7 +357,7 @@ TEST(TimedTest, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
     EXPECT_EQ(hits, 20);
 }
 
-TEST(TimedTest, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
+TEST(TimedRun, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
     struct Case {
         double start_s;
         double elapsed_s;
@@ -383,7 +383,7 @@ TEST(TimedTest, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {
     }
 }
 
-TEST(TimedTest, SpeedPointsSquareTheSecondsLeftOutOf200) {
+TEST(TimedRun, SpeedPointsSquareTheSecondsLeftOutOf200) {
     struct Case {
         float start_s;
         float end_s;
@@ -400,7 +400,7 @@ TEST(TimedTest, SpeedPointsSquareTheSecondsLeftOutOf200) {
     }
 }
 
-TEST(TimedTest, ATestAcrossMidnightIsTimedRight) {
+TEST(TimedRun, ATestAcrossMidnightIsTimedRight) {
     // The first starts its pause a second before midnight, the second crosses it mid-test.
     for (const double start_s : {86399.0, 86370.0}) {
         SCOPED_TRACE(start_s);
@@ -424,7 +424,7 @@ TEST(TimedTest, ATestAcrossMidnightIsTimedRight) {
     }
 }
 
-TEST(TimedTest, NoTargetFollowsItselfWithinATestNorAcrossTests) {
+TEST(TimedRun, NoTargetFollowsItselfWithinATestNorAcrossTests) {
     // A drawing of the key just asked for is thrown away, also at a new test's first target.
     {
         Bench bench(36000.0, [](const SeenTarget& seen) {

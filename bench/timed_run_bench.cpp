@@ -1,4 +1,4 @@
-#include "timed_test_bench.h"
+#include "timed_run_bench.h"
 
 #include <X11/keysym.h>
 
@@ -14,7 +14,7 @@
 #include "key_feeder.h"
 #include "latency_summary.h"
 #include "process_cpu.h"
-#include "typing/timed_test.h"
+#include "typing/timed_run.h"
 
 namespace sormilot::bench {
 
@@ -147,7 +147,7 @@ class TimingClock final : public Clock {
 
 }  // namespace
 
-void benchTimedTest(SdlBackend& sdl, int test_count) {
+void benchTimedRun(SdlBackend& sdl, int test_count) {
     Platform real = sdl.platform();
     KeyFeeder feeder;
     Figures figures;

@@ -1,4 +1,4 @@
-#include "typing/timed_test.h"
+#include "typing/timed_run.h"
 
 #include <cmath>
 
