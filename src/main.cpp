@@ -54,5 +54,5 @@ int play(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     return sormilot::runToExitStatus([&] { return play(argc, argv); },
-                                     sormilot::reportStartupFailure);
+                                     sormilot::reportFatalProblem);
 }

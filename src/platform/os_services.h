@@ -29,8 +29,9 @@ std::unique_ptr<StopSignals> catchStopSignals();
 // standard error stream, or a log file where a program has none.
 std::unique_ptr<ProblemReport> makeProblemReport();
 
-// Says why the program could not start, where the user will see it; it ends right after.
-void reportStartupFailure(const std::string& line);
+// Says why the program cannot go on (it could not start, or an error nobody expected), where
+// the user will see it; the program ends right after.
+void reportFatalProblem(const std::string& line);
 
 // Shows the answer to --help or --version: on standard output, or where a program started
 // without one is seen.

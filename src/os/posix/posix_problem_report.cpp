@@ -9,7 +9,7 @@ std::unique_ptr<ProblemReport> makeProblemReport() {
     return std::make_unique<StderrProblemReport>();
 }
 
-void reportStartupFailure(const std::string& line) {
+void reportFatalProblem(const std::string& line) {
     std::fprintf(stderr, "sormilot: %s\n", line.c_str());
 }
 

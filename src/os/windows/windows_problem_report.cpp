@@ -145,13 +145,12 @@ std::unique_ptr<ProblemReport> makeProblemReport() {
     return std::make_unique<WindowsProblemReport>();
 }
 
-void reportStartupFailure(const std::string& line) {
+void reportFatalProblem(const std::string& line) {
     if (haveStandardError()) {
         writeLine(stderr, line);
         return;
     }
-    const std::wstring text =
-        wideText("sormilot ei voinut käynnistyä, koska peliä ei voitu näyttää.\n\nSyy: " + line);
+    const std::wstring text = wideText("sormilot joutui lopettamaan.\n\nSyy: " + line);
     MessageBoxW(nullptr, text.c_str(), L"sormilot", MB_OK | MB_ICONERROR);
 }
 
