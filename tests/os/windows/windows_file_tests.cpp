@@ -12,10 +12,10 @@
 
 #include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
+#include "os/windows/windows_child.h"
 #include "os/windows/windows_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
-#include "os/windows/windows_child.h"
 
 namespace sormilot {
 namespace {

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 exe=$1
 icon=$2
 version=$3
-repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../..")
+repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../..")
 need_tools openssl osslsigncode makensis zip unzip
 
 work=$(mktemp -d)
