@@ -25,8 +25,9 @@ class FileSystem {
     virtual void replace(const std::filesystem::path& file, std::string_view bytes,
                          const std::optional<std::filesystem::path>& backup) = 0;
 
-    // Where the bytes of `file` live: the end of its chain of symbolic links, or `file` itself.
-    virtual std::filesystem::path resolvedPath(const std::filesystem::path& file) = 0;
+    // The folder where the bytes of `file` live: that of the end of its chain of symbolic
+    // links, or that of `file` itself.
+    virtual std::filesystem::path resolvedDirectory(const std::filesystem::path& file) = 0;
 
     // Removes the temporaries that killed replaces of `file` left; call it only while no
     // replace of `file` can be running.

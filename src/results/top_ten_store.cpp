@@ -31,10 +31,6 @@ std::string oneLine(std::string name) {
     return name;
 }
 
-std::filesystem::path directoryOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
 enum class Comparison { Same, Changed, Missing };
 
 // Reads no more of the file than the list's own bytes and one more.
@@ -70,7 +66,7 @@ Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
 std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& file,
                                         std::vector<std::string>& problems) {
     const std::string not_locked = "the top-ten file was not locked: ";
-    const std::filesystem::path folder = directoryOf(platform.files.resolvedPath(file));
+    const std::filesystem::path folder = platform.files.resolvedDirectory(file);
     try {
         const float start = platform.clock.read();
         for (;;) {

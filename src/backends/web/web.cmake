@@ -49,8 +49,8 @@ if(SORMILOT_TESTS)
     # The core's portable tests and the web's own; os/posix/system/ needs what WebAssembly
     # lacks: other processes, users, permissions, devices and the system's C library.
     set(SORMILOT_NODE_TEST_SOURCES "")
-    foreach(folder text screen backends/common backends/headless backends/web os/posix game
-                   typing results flow support)
+    foreach(folder text screen backends/common backends/headless backends/web os/common os/posix
+                   game typing results flow support)
         file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/*.cpp)
         list(APPEND SORMILOT_NODE_TEST_SOURCES ${found})
     endforeach()

@@ -7,27 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/file_error.h"
+#include "os/common/released_lock.h"
+#include "os/common/system_error.h"
 
 namespace sormilot {
 
 namespace {
 
-class FlockHeld final : public HeldLock {
-  public:
-    explicit FlockHeld(int fd) : fd_(fd) {}
-    // Closing the only descriptor of the open directory releases the lock.
-    ~FlockHeld() override { ::close(fd_); }
-    FlockHeld(const FlockHeld&) = delete;
-    FlockHeld& operator=(const FlockHeld&) = delete;
-
-  private:
-    int fd_;
-};
-
 [[noreturn]] void fail(const char* action, const std::filesystem::path& directory, int error) {
-    throw FileError(FileError::Reason::Io, std::string("cannot ") + action + " " +
-                                               directory.string() + ": " + std::strerror(error));
+    throwFileError(action, directory.string(),
+                   SystemError{SystemError::Kind::Other, std::strerror(error)});
 }
 
 }  // namespace
@@ -42,7 +31,8 @@ std::unique_ptr<HeldLock> PosixDirectoryLocks::tryLock(const std::filesystem::pa
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
-        return std::make_unique<FlockHeld>(fd);
+        // Closing the only descriptor of the open directory releases the lock.
+        return heldUntilDestroyed([fd] { ::close(fd); });
     }
     const int error = errno;
     ::close(fd);

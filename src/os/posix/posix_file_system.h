@@ -1,24 +1,27 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "os/common/replacing_file_system.h"
 
 namespace sormilot {
 
-// Files on a POSIX system. A replace writes a temporary beside the file (beside a symbolic
-// link's target, so the link stays), flushes it and renames it over the file, so a crash, a
-// kill or a full disk leaves the whole old file or the whole new one. Where no temporary can
-// be made or the rename is refused (a directory the player cannot write, another user's file in
-// a sticky directory) but the file itself is writable, it is rewritten in place.
-class PosixFileSystem final : public FileSystem {
+// Files on a POSIX system, by descriptors: the replace policy over open(), rename(), link() and
+// fsync(). A temporary takes the old file's permissions and group; a move flushes its folder.
+class PosixFileSystem final : public ReplacingFileSystem {
   public:
     std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& file) override;
-    void replace(const std::filesystem::path& file, std::string_view bytes,
-                 const std::optional<std::filesystem::path>& backup) override;
-    std::filesystem::path resolvedPath(const std::filesystem::path& file) override;
-    void removeLeftovers(const std::filesystem::path& file) override;
-};
 
-// The name the temporaries of `file` start with, followed by "<pid>-<n>".
-std::string temporaryPrefix(const std::filesystem::path& file);
+  private:
+    std::filesystem::path linkTarget(const std::filesystem::path& file) override;
+    Presence presenceOf(const std::filesystem::path& path) override;
+    Opened createNew(const std::filesystem::path& path) override;
+    Opened openInPlace(const std::filesystem::path& path, Presence presence) override;
+    Failure moveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void flushDirectory(const std::filesystem::path& directory) override;
+    Failure addName(const std::filesystem::path& existing,
+                    const std::filesystem::path& name) override;
+    void remove(const std::filesystem::path& path) override;
+    unsigned long processId() override;
+    std::string nameOf(const std::filesystem::path& path) override;
+};
 
 }  // namespace sormilot

@@ -7,29 +7,18 @@
 #include <iterator>
 #include <string>
 
+#include "os/common/released_lock.h"
+#include "os/common/system_error.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_handle.h"
-#include "text/file_error.h"
 
 namespace sormilot {
 
 namespace {
 
-class MutexHeld final : public HeldLock {
-  public:
-    explicit MutexHeld(WindowsHandle mutex) : mutex_(std::move(mutex)) {}
-    ~MutexHeld() override { ReleaseMutex(mutex_.get()); }
-    MutexHeld(const MutexHeld&) = delete;
-    MutexHeld& operator=(const MutexHeld&) = delete;
-
-  private:
-    WindowsHandle mutex_;
-};
-
 [[noreturn]] void fail(const char* action, const std::filesystem::path& directory, DWORD error) {
-    throw FileError(FileError::Reason::Io, std::string("cannot ") + action + " " +
-                                               utf8Text(directory.wstring()) + ": " +
-                                               windowsErrorText(error));
+    throwFileError(action, utf8Text(directory.wstring()),
+                   SystemError{SystemError::Kind::Other, windowsErrorText(error)});
 }
 
 // The folder's one true name, upper-cased as Windows compares file names.
@@ -80,7 +69,7 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
         // An abandoned mutex is ours to take: its holder has died.
         case WAIT_OBJECT_0:
         case WAIT_ABANDONED:
-            return std::make_unique<MutexHeld>(std::move(mutex));
+            return heldUntilDestroyed([held = std::move(mutex)] { ReleaseMutex(held.get()); });
         case WAIT_TIMEOUT:
             return nullptr;
         default:

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,31 +15,36 @@ namespace sormilot {
 
 namespace {
 
-using Reason = FileError::Reason;
+using Kind = SystemError::Kind;
 
 // A virus scanner or an indexer holds a fresh file open for a moment; the save waits that out.
 constexpr int kMoveAttempts = 10;
 constexpr std::chrono::milliseconds kMoveRetry{50};
 // Every other program may read, write, rename or remove a file while we hold it.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// One call of ReadFile or WriteFile moves at most this much.
+constexpr DWORD kChunk_bytes = 1 << 20;
 
-std::string nameOf(const std::filesystem::path& file) {
-    return utf8Text(file.wstring());
+SystemError windowsError(DWORD error) {
+    Kind kind = Kind::Other;
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+        error == ERROR_NOT_SUPPORTED) {
+        kind = Kind::Refused;
+    } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        kind = Kind::Missing;
+    } else if (error == ERROR_FILE_EXISTS) {
+        kind = Kind::Exists;
+    }
+    return SystemError{kind, windowsErrorText(error)};
 }
 
-[[noreturn]] void fail(const char* action, const std::filesystem::path& file, DWORD error) {
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    throw FileError(
-        missing ? Reason::NotFound : Reason::Io,
-        std::string("cannot ") + action + " " + nameOf(file) + ": " + windowsErrorText(error));
+SystemError lastError() {
+    return windowsError(GetLastError());
 }
 
-[[noreturn]] void notRegular(const std::filesystem::path& file) {
-    throw FileError(Reason::NotRegular, nameOf(file) + " is not a regular file");
-}
-
-std::filesystem::path directoryOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+// Nothing where the call was `done`, else the error it left.
+Failure unlessDone(bool done) {
+    return done ? Failure() : lastError();
 }
 
 // A file of the disk, not a console, a pipe or a device.
@@ -46,69 +52,9 @@ bool isDiskFile(HANDLE handle) {
     return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-bool isRefusal(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
-           error == ERROR_NOT_SUPPORTED;
-}
-
 bool heldByAnother(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
            error == ERROR_LOCK_VIOLATION;
-}
-
-// Where the bytes of `file` live: the end of its chain of links, or the file itself where it
-// does not exist yet.
-std::filesystem::path linkTarget(const std::filesystem::path& file) {
-    const WindowsHandle handle(CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.valid()) {
-        return file;
-    }
-    const std::wstring path = resolvedPathOf(handle);
-    return path.empty() ? file : std::filesystem::path(path);
-}
-
-// The attributes of `file`, or nothing with the error when it cannot be looked at.
-std::optional<DWORD> attributesOf(const std::filesystem::path& file, DWORD& error) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        error = GetLastError();
-        return std::nullopt;
-    }
-    return attributes;
-}
-
-bool writeAll(HANDLE handle, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-            if (written == 0 && GetLastError() == ERROR_SUCCESS) {
-                SetLastError(ERROR_DISK_FULL);
-            }
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-// Moves `from` over `to` as one step. Write-through stands in for the flush of the folder
-// that Windows cannot do. False with the error set when it is refused.
-bool moveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
-        }
-        const DWORD error = GetLastError();
-        if (attempt == kMoveAttempts || !heldByAnother(error)) {
-            SetLastError(error);
-            return false;
-        }
-        std::this_thread::sleep_for(kMoveRetry);
-    }
 }
 
 class WindowsReadableFile final : public ReadableFile {
@@ -118,9 +64,9 @@ class WindowsReadableFile final : public ReadableFile {
 
     std::size_t read(std::span<std::uint8_t> buffer) override {
         DWORD count = 0;
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1 << 20));
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kChunk_bytes));
         if (!ReadFile(handle_.get(), buffer.data(), wanted, &count, nullptr)) {
-            fail("read", file_, GetLastError());
+            throwFileError("read", utf8Text(file_.wstring()), lastError());
         }
         return count;
     }
@@ -130,179 +76,135 @@ class WindowsReadableFile final : public ReadableFile {
     std::filesystem::path file_;
 };
 
-// A new file beside `place`, named after it and this process, removed unless kept.
-class Temporary {
+class WindowsWritableFile final : public WritableFile {
   public:
-    explicit Temporary(const std::filesystem::path& place) {
-        const std::wstring prefix =
-            temporaryPrefix(place) + std::to_wstring(GetCurrentProcessId()) + L"-";
-        // A killed process with the same id may have left a temporary; take the next name.
-        for (int attempt = 0; !handle_.valid() && attempt < 1000; ++attempt) {
-            path_ = directoryOf(place) / (prefix + std::to_wstring(attempt));
-            handle_ = WindowsHandle(CreateFileW(path_.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            error_ = handle_.valid() ? ERROR_SUCCESS : GetLastError();
-            if (!handle_.valid() && error_ != ERROR_FILE_EXISTS) {
-                break;
+    explicit WindowsWritableFile(WindowsHandle handle) : handle_(std::move(handle)) {}
+
+    Failure write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const auto chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kChunk_bytes));
+            if (!WriteFile(handle_.get(), bytes.data(), chunk, &written, nullptr) || written == 0) {
+                const DWORD error = GetLastError();
+                return windowsError(written == 0 && error == ERROR_SUCCESS ? ERROR_DISK_FULL
+                                                                           : error);
             }
+            bytes.remove_prefix(written);
         }
-        made_ = handle_.valid();
+        return std::nullopt;
     }
-    ~Temporary() {
-        close();
-        if (made_ && !kept_) {
-            DeleteFileW(path_.c_str());
-        }
+    Failure endAt(std::uint64_t size) override {
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(size);
+        return unlessDone(SetFilePointerEx(handle_.get(), end, nullptr, FILE_BEGIN) &&
+                          SetEndOfFile(handle_.get()));
     }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-
-    bool made() const { return made_; }
-    DWORD error() const { return error_; }
-    HANDLE handle() const { return handle_.get(); }
-    const std::filesystem::path& path() const { return path_; }
-
-    // Windows refuses to move a file that is still open.
-    void close() { handle_ = WindowsHandle(); }
-    bool moveOver(const std::filesystem::path& target) {
-        close();
-        kept_ = sormilot::moveOver(path_, target);
-        return kept_;
-    }
+    Failure flush() override { return unlessDone(FlushFileBuffers(handle_.get())); }
+    // The new file keeps the permissions its folder passes on; nothing is taken from the old.
+    void takeModeOf(const std::filesystem::path& /*model*/) override {}
 
   private:
     WindowsHandle handle_;
-    std::filesystem::path path_;
-    DWORD error_ = ERROR_SUCCESS;
-    bool made_ = false;
-    bool kept_ = false;
 };
 
-// Copies the bytes of `from` into a new file at `to`, replacing it as one step.
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-              const std::filesystem::path& file) {
-    Temporary copy(to);
-    if (!copy.made()) {
-        fail("create", to, copy.error());
-    }
-    copy.close();
-    if (!CopyFileW(from.c_str(), copy.path().c_str(), FALSE)) {
-        fail("read", file, GetLastError());
-    }
-    if (!copy.moveOver(to)) {
-        fail("write", to, GetLastError());
-    }
-}
-
-// Rewrites the file itself, as a plain save would, for where no temporary can take its place.
-void replaceInPlace(const std::filesystem::path& target, std::string_view bytes,
-                    const std::optional<std::filesystem::path>& backup, bool exists,
-                    const std::filesystem::path& file) {
-    const WindowsHandle handle(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                           exists ? OPEN_EXISTING : CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+Opened opened(WindowsHandle handle) {
     if (!handle.valid()) {
-        fail("write", file, GetLastError());
+        return Opened{nullptr, lastError()};
     }
-    if (!isDiskFile(handle.get())) {
-        notRegular(file);
-    }
-    if (backup && exists) {
-        copyFile(target, *backup, file);
-    }
-    if (!writeAll(handle.get(), bytes) || !SetEndOfFile(handle.get()) ||
-        !FlushFileBuffers(handle.get())) {
-        fail("write", file, GetLastError());
-    }
-}
-
-// Names "<prefix><digits>-<digits>" and nothing else.
-bool isTemporaryName(std::wstring_view name, std::wstring_view prefix) {
-    if (!name.starts_with(prefix)) {
-        return false;
-    }
-    name.remove_prefix(prefix.size());
-    const std::size_t dash = name.find(L'-');
-    const auto digits = [](std::wstring_view part) {
-        return !part.empty() && part.find_first_not_of(L"0123456789") == std::wstring_view::npos;
-    };
-    return dash != std::wstring_view::npos && digits(name.substr(0, dash)) &&
-           digits(name.substr(dash + 1));
+    return Opened{std::make_unique<WindowsWritableFile>(std::move(handle)), {}};
 }
 
 }  // namespace
 
-std::wstring temporaryPrefix(const std::filesystem::path& file) {
-    return file.filename().wstring() + L".tmp-";
-}
-
 std::unique_ptr<ReadableFile> WindowsFileSystem::openForReading(const std::filesystem::path& file) {
-    DWORD error = ERROR_SUCCESS;
-    const std::optional<DWORD> attributes = attributesOf(file, error);
-    if (!attributes) {
-        fail("open", file, error);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        throwFileError("open", nameOf(file), lastError());
     }
-    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        notRegular(file);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throwFileError("open", nameOf(file), notRegular());
     }
     WindowsHandle handle(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle.valid()) {
-        fail("open", file, GetLastError());
+        throwFileError("open", nameOf(file), lastError());
     }
     if (!isDiskFile(handle.get())) {
-        notRegular(file);
+        throwFileError("open", nameOf(file), notRegular());
     }
     return std::make_unique<WindowsReadableFile>(std::move(handle), file);
 }
 
-void WindowsFileSystem::replace(const std::filesystem::path& file, std::string_view bytes,
-                                const std::optional<std::filesystem::path>& backup) {
-    const std::filesystem::path target = linkTarget(file);
-    DWORD error = ERROR_SUCCESS;
-    const std::optional<DWORD> attributes = attributesOf(target, error);
-    const bool exists = attributes.has_value();
-    if (exists && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        notRegular(file);
+// The end of the chain of links, or the file itself where it does not exist yet.
+std::filesystem::path WindowsFileSystem::linkTarget(const std::filesystem::path& file) {
+    const WindowsHandle handle(CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.valid()) {
+        return file;
     }
-    Temporary temporary(target);
-    if (!temporary.made()) {
-        if (!isRefusal(temporary.error())) {
-            fail("create a file beside", file, temporary.error());
+    const std::wstring path = resolvedPathOf(handle);
+    return path.empty() ? file : std::filesystem::path(path);
+}
+
+ReplacingFileSystem::Presence WindowsFileSystem::presenceOf(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return Presence::Missing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Other : Presence::Regular;
+}
+
+Opened WindowsFileSystem::createNew(const std::filesystem::path& path) {
+    return opened(WindowsHandle(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+Opened WindowsFileSystem::openInPlace(const std::filesystem::path& path, Presence presence) {
+    const DWORD disposition = presence == Presence::Missing ? CREATE_NEW : OPEN_EXISTING;
+    WindowsHandle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle.valid() && !isDiskFile(handle.get())) {
+        return Opened{nullptr, notRegular()};
+    }
+    return opened(std::move(handle));
+}
+
+Failure WindowsFileSystem::moveOver(const std::filesystem::path& from,
+                                    const std::filesystem::path& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return std::nullopt;
         }
-        replaceInPlace(target, bytes, backup, exists, file);
-        return;
-    }
-    if (!writeAll(temporary.handle(), bytes) || !FlushFileBuffers(temporary.handle())) {
-        fail("write", file, GetLastError());
-    }
-    if (backup && exists) {
-        copyFile(target, *backup, file);
-    }
-    if (!temporary.moveOver(target)) {
-        error = GetLastError();
-        if (!isRefusal(error)) {
-            fail("replace", file, error);
+        const DWORD error = GetLastError();
+        if (attempt == kMoveAttempts || !heldByAnother(error)) {
+            return windowsError(error);
         }
-        replaceInPlace(target, bytes, backup, exists, file);
+        std::this_thread::sleep_for(kMoveRetry);
     }
 }
 
-std::filesystem::path WindowsFileSystem::resolvedPath(const std::filesystem::path& file) {
-    return linkTarget(file);
+// Windows flushes no folder: each move was written through instead.
+void WindowsFileSystem::flushDirectory(const std::filesystem::path& /*directory*/) {}
+
+// Not every Windows file system has hard links (FAT, exFAT, many network drives), so the backup
+// is always a copy.
+Failure WindowsFileSystem::addName(const std::filesystem::path& /*existing*/,
+                                   const std::filesystem::path& /*name*/) {
+    return windowsError(ERROR_NOT_SUPPORTED);
 }
 
-void WindowsFileSystem::removeLeftovers(const std::filesystem::path& file) {
-    const std::filesystem::path target = linkTarget(file);
-    const std::wstring prefix = temporaryPrefix(target);
-    std::error_code error;
-    std::filesystem::directory_iterator entry(directoryOf(target), error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        if (isTemporaryName(entry->path().filename().wstring(), prefix)) {
-            std::error_code ignored;
-            std::filesystem::remove(entry->path(), ignored);
-        }
-    }
+void WindowsFileSystem::remove(const std::filesystem::path& path) {
+    DeleteFileW(path.c_str());
+}
+
+unsigned long WindowsFileSystem::processId() {
+    return GetCurrentProcessId();
+}
+
+std::string WindowsFileSystem::nameOf(const std::filesystem::path& path) {
+    return utf8Text(path.wstring());
 }
 
 }  // namespace sormilot

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+namespace sormilot {
+
+// The folder that holds `file`: "." for a bare name.
+std::filesystem::path directoryOf(const std::filesystem::path& file);
+
+// The temporaries of a file lie beside it, named "<its name>.tmp-<process id>-<n>", so that a
+// sweep knows them and another process never takes the same name.
+std::filesystem::path temporaryName(const std::filesystem::path& file, unsigned long process,
+                                    int attempt);
+
+// Whether `candidate` is named as a temporary of `file`: a name that only starts like one
+// ("sormilot.top.tmp-notes") is someone else's file.
+bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& file);
+
+}  // namespace sormilot
