@@ -159,3 +159,42 @@ test('a save the browser refuses is reported below the picture and the menu stil
     await server.close();
   }
 });
+
+test('a key struck in the pause before the test leaves the page running', async (t) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t);
+  if (!browser) return server.close();
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    const keys = await Keys.of(page);
+    await waitForScreen(page, (s) => s.introShown);
+    await keys.press('x');
+    await waitForScreen(page, (s) => s.nameEntryShown);
+    await keys.type('Tauko');
+    await keys.press('Enter');
+    await waitForScreen(page, (s) => s.instructionsShown);
+    // The longest the page's own timers wait from the start of the pause to its end.
+    await page.evaluate(() => {
+      window.longestStall = 0;
+      let last = performance.now();
+      const end = last + 2500;
+      (function tick() {
+        const now = performance.now();
+        window.longestStall = Math.max(window.longestStall, now - last);
+        last = now;
+        if (now < end) setTimeout(tick, 5);
+      })();
+    });
+    await keys.press(' ');
+    await sleep(100);
+    await keys.press('x');
+    await sleep(2600);
+    const stall_ms = await page.evaluate(() => window.longestStall);
+    assert.ok(stall_ms < 500, `the page stood still for ${stall_ms.toFixed(0)} ms`);
+    await waitForScreen(page, (s) => s.target() !== null);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

@@ -1,0 +1,53 @@
+#include "backends/web/web_event_pump.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "backends/web/web_key_translation.h"
+#include "backends/web/web_page.h"
+
+namespace sormilot {
+
+void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
+    sormilot_wait(static_cast<int>(timeout.count()));
+    // Emptied, so that the page's next wait does not end at once for the same events.
+    takePageEvents();
+}
+
+std::optional<KeyText> WebEventPump::takeKey() {
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    KeyText key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void WebEventPump::takePageEvents() {
+    char buffer[64];
+    for (;;) {
+        const int event = sormilot_next_event(buffer, sizeof buffer);
+        const int kind = event & 7;
+        if (kind == kSormilotNoEvent) {
+            return;
+        }
+        if (kind == kSormilotText) {
+            for (KeyText& text : keyTextsForTextInput(buffer)) {
+                keys_.push_back(std::move(text));
+            }
+            continue;
+        }
+        const std::string_view names(buffer);
+        const std::size_t split = std::min(names.find('\n'), names.size());
+        const BrowserKeyDown key{names.substr(0, split),
+                                 names.substr(std::min(split + 1, names.size())),
+                                 (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
+                                 (event & kSormilotMeta) != 0};
+        if (auto text = keyTextForKeyDown(key)) {
+            keys_.push_back(std::move(*text));
+        }
+    }
+}
+
+}  // namespace sormilot
