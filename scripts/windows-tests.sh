@@ -3,12 +3,14 @@
 # the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers,
 # several at once. Skipped, not passed, where the cross compiler or Wine is missing or cannot
 # start; where CI is set, that fails instead.
-# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
+# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS [UNIT_JOBS]: JOBS end-to-end
+# tests at once, each with a Wine prefix of its own, and UNIT_JOBS (default JOBS) unit tests.
 set -euo pipefail
 
 windows_dir=$(realpath -m "$1")
 native_dir=$(realpath -m "$2")
 jobs=${3:-4}
+unit_jobs=${4:-$jobs}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
 skip() {
@@ -58,7 +60,7 @@ for ((id = 0; id < jobs; ++id)); do
 done
 (
     cd "$windows_dir/checks"
-    ctest --output-on-failure --no-tests=error -j "$jobs" \
+    ctest --output-on-failure --no-tests=error -j "$unit_jobs" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-unit.xml"}
 )
 wineserver -w
