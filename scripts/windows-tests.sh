@@ -58,12 +58,14 @@ for ((id = 0; id < jobs; ++id)); do
     cp -a "$WINEPREFIX" "$work/e2e/$id"
     resources+=("{\"id\": \"$id\", \"slots\": 1}")
 done
+# The unit tests and the end-to-end suite run side by side: they share no prefix.
 (
     cd "$windows_dir/checks"
     ctest --output-on-failure --no-tests=error -j "$unit_jobs" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-unit.xml"}
-)
-wineserver -w
+    wineserver -w
+) &
+unit_tests=$!
 
 # The end-to-end suite, one X server per test, each test with a prefix of the pool that ctest
 # hands out, so that no two programs meet in one Wine. Left out: the POSIX signals, which a
@@ -72,9 +74,15 @@ wineserver -w
 # program or the native one only (its options, pictures and Linux package).
 (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0},
   \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
-cd "$native_dir"
-SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
-    ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
-    --resource-spec-file "$work/e2e/resources.json" \
-    ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
-    -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
+e2e_status=0
+(
+    cd "$native_dir"
+    SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
+        ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
+        --resource-spec-file "$work/e2e/resources.json" \
+        ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
+        -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
+) || e2e_status=$?
+unit_status=0
+wait "$unit_tests" || unit_status=$?
+((e2e_status == 0 && unit_status == 0))

@@ -289,6 +289,11 @@ std::optional<XWindow> XSession::findWindow(std::string_view title) {
 std::string XSession::describeWindows() {
     std::string out = "windows on " + display_name_ + ":";
     describeTree(display_, DefaultRootWindow(display_), 1, out);
+    if (window_manager_) {
+        const auto status = window_manager_->waitForExit(0ms);
+        out += status ? "; openbox ended (" + status->describe() + ")" : "; openbox runs";
+        out += ", its log: " + tailOf(logs_->path() / "openbox.log");
+    }
     return out;
 }
 

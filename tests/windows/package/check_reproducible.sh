@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the zip and the installer in a fresh build tree of their own: `build` makes the first
-# tree, whose package the other checks read; `compare` makes a second one and compares its
-# bytes with the first's.
+# Builds the zip and the installer in build trees of their own: `build` makes the first tree,
+# whose package the other checks read (again only what changed, when the tree is there from a
+# run before); `compare` makes a second one, always from nothing, and compares its bytes with the
+# first's.
 # Usage: check_reproducible.sh build|compare SOURCE_DIR OUTPUT_DIR TOOLCHAIN_FILE WINDOWS_PREFIX
 #        BUILD_TYPE
 set -euo pipefail
@@ -17,7 +18,7 @@ need_tools cmake makensis zip x86_64-w64-mingw32-g++-posix
 
 build_tree() {
     local tree=$out/$1
-    rm -rf "$tree"
+    [[ "$2" == again ]] || rm -rf "$tree"
     mkdir -p "$tree"
     if ! { cmake -S "$source_dir" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DSORMILOT_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE="$build_type" \
@@ -29,9 +30,9 @@ build_tree() {
 }
 
 case "$mode" in
-    build) build_tree a ;;
+    build) build_tree a again ;;
     compare)
-        build_tree b
+        build_tree b fresh
         first=$(hashes "$out/a/package")
         second=$(hashes "$out/b/package")
         echo "$first"
