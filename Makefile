@@ -250,5 +250,5 @@ build-windows: configure-windows
 # the native build's harness.
 windows-tests: build-windows build-checks
 	SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=$@ \
-		scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS)
+		scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS) $(E2E_JOBS)
 	$(DONE)

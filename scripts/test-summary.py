@@ -59,7 +59,8 @@ def summarise_part(results, part, totals):
         reasons = skipped.read_text().strip().splitlines() or ["no reason given"]
         totals["skipped parts"] += 1
         print(f"{part:<30} SKIPPED: {'; '.join(reasons)}")
-    for path in sorted(results.glob(f"{part}*.xml")):
+    files = sorted(results.glob(f"{part}*.xml"))
+    for path in files:
         try:
             counts, skips, failures = read_part(path)
         except ElementTree.ParseError as error:
@@ -73,9 +74,12 @@ def summarise_part(results, part, totals):
             print(f"    skipped {len(names)}: {reason}\n        ({shown})")
         for name in failures:
             print(f"    FAILED: {name}")
-    if not (results / f"{part}.done").exists():
+    done = results / f"{part}.done"
+    if not done.exists():
         print(f"{part:<30} DID NOT END WELL: see its output above")
         return False
+    if not files and not skipped.exists():
+        print(f"{part:<30} passed")
     return True
 
 

@@ -45,8 +45,8 @@ GameWindow::GameWindow(XSession& session, const Options& options)
                                      ") before its window appeared; stderr: " + errorOutput());
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            throw std::runtime_error("no window titled sormilot appeared; stderr: " +
-                                     errorOutput());
+            throw std::runtime_error("no window titled sormilot appeared; " +
+                                     session.describeWindows() + "; stderr: " + errorOutput());
         }
         std::this_thread::sleep_for(kPollInterval);
     }

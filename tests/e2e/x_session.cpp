@@ -96,6 +96,36 @@ void findNamed(Display* display, Window parent, std::string_view title, int dept
     }
 }
 
+// Each window down to `depth` levels: its name, its size and whether it is viewable.
+void describeTree(Display* display, Window parent, int depth, std::string& out) {
+    Window root = 0;
+    Window parent_of_parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of_parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        const bool named = XFetchName(display, children[i], &name) != 0 && name != nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0) {
+            out += " [" + std::string(named ? name : "") + " " + std::to_string(attributes.width) +
+                   "x" + std::to_string(attributes.height) +
+                   (attributes.map_state == IsViewable ? " viewable" : " unmapped") + "]";
+        }
+        if (named) {
+            XFree(name);
+        }
+        if (depth > 0) {
+            describeTree(display, children[i], depth - 1, out);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOptions& wanted) {
@@ -254,6 +284,17 @@ std::optional<XWindow> XSession::findWindow(std::string_view title) {
     std::optional<Window> found;
     findNamed(display_, DefaultRootWindow(display_), title, 2, found);
     return found;
+}
+
+std::string XSession::describeWindows() {
+    std::string out = "windows on " + display_name_ + ":";
+    describeTree(display_, DefaultRootWindow(display_), 1, out);
+    if (window_manager_) {
+        const auto status = window_manager_->waitForExit(0ms);
+        out += status ? "; openbox ended (" + status->describe() + ")" : "; openbox runs";
+        out += ", its log: " + tailOf(logs_->path() / "openbox.log");
+    }
+    return out;
 }
 
 void XSession::focus(XWindow window) {

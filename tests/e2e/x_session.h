@@ -59,6 +59,8 @@ class XSession {
 
     // A viewable window with exactly this title, if one is up.
     std::optional<XWindow> findWindow(std::string_view title);
+    // The windows on the screen, two levels deep, for a message that says what was there.
+    std::string describeWindows();
     void focus(XWindow window);
     PixelSize windowSize(XWindow window);
     PixelSize screenSize();

@@ -16,6 +16,7 @@ namespace {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 
 // Xlib's handlers take no context: the one to pass other errors to can only be kept here.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 ErrorHandler previous_handler = nullptr;
 
 int dropWakeUpToAGoneWindow(Display* display, XErrorEvent* error) {
