@@ -16,12 +16,7 @@ void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
 }
 
 std::optional<KeyText> WebEventPump::takeKey() {
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    KeyText key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 void WebEventPump::takePageEvents() {
@@ -33,9 +28,7 @@ void WebEventPump::takePageEvents() {
             return;
         }
         if (kind == kSormilotText) {
-            for (KeyText& text : keyTextsForTextInput(buffer)) {
-                keys_.push_back(std::move(text));
-            }
+            keys_.pushAll(keyTextsForTextInput(buffer));
             continue;
         }
         const std::string_view names(buffer);
@@ -45,7 +38,7 @@ void WebEventPump::takePageEvents() {
                                  (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
                                  (event & kSormilotMeta) != 0};
         if (auto text = keyTextForKeyDown(key)) {
-            keys_.push_back(std::move(*text));
+            keys_.push(std::move(*text));
         }
     }
 }

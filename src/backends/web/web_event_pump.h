@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 
 #include "backends/common/event_pump.h"
+#include "backends/common/key_queue.h"
 #include "text/key_text.h"
 
 namespace sormilot {
@@ -21,7 +21,7 @@ class WebEventPump final : public EventPump {
     // Moves the page's queued events into keys_.
     void takePageEvents();
 
-    std::deque<KeyText> keys_;
+    KeyQueue keys_;
 };
 
 }  // namespace sormilot
