@@ -87,6 +87,7 @@ class XSession {
     void runXdotool(std::vector<std::string> arguments);
     // Null, with the reason, when the window cannot be read.
     std::optional<RgbImage> readPixels(XWindow window, std::string& why_not);
+    void waitUntilWindowsAreManaged();
     bool startWindowManager(std::string& why_not);
 
     std::unique_ptr<TempDirectory> logs_;
