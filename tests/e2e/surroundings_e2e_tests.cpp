@@ -1,5 +1,5 @@
 // The real game where what surrounds it fails: a standard error that is closed or that nobody
-// reads.
+// reads, a folder it cannot write, the X server gone.
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 constexpr int kNoticeRow = 28;
 constexpr int kNoticeCol = 2;
 
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 using Surroundings = XSessionTest;
 
 // Before the fix, a closed stderr let the display's connection take descriptor 2, and the
@@ -46,6 +50,22 @@ TEST_F(Surroundings, AProblemLineToAClosedOrBrokenStderrLeavesTheGameGoing) {
         game.key("3 Return");
         EXPECT_TRUE(game.exitsWith(0));
     }
+}
+
+TEST_F(Surroundings, ALostDisplayEndsTheGameWithOneLineAndTheListWhole) {
+    GameWindow game(session());
+    ASSERT_TRUE(game.abandonTestAs("Testaaja"));
+    ASSERT_TRUE(game.waitForText(23, 5, "Valitse:", kLightGreen));
+    const std::string saved = game.fileContents("sormilot.top");
+    ASSERT_EQ(saved.size(), 70u);
+
+    session().endServer();
+
+    EXPECT_TRUE(game.exitsWith(1));
+    const std::string errors = game.errorOutput();
+    EXPECT_EQ(lineCount(errors), 1) << errors;
+    EXPECT_TRUE(errors.starts_with("sormilot: the connection to the display ")) << errors;
+    EXPECT_EQ(game.fileContents("sormilot.top"), saved);
 }
 
 }  // namespace
