@@ -198,8 +198,13 @@ XSession::XSession(std::unique_ptr<TempDirectory> logs, std::unique_ptr<ChildPro
     : logs_(std::move(logs)), server_(std::move(server)), display_name_(std::move(display_name)) {}
 
 XSession::~XSession() {
+    endServer();
+}
+
+void XSession::endServer() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
     if (window_manager_) {
         window_manager_->stop();
