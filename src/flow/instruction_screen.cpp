@@ -3,27 +3,32 @@
 #include <array>
 #include <string_view>
 
-#include "game/key_wait.h"
 #include "screen/palette.h"
 #include "text/cp437.h"
+#include "typing/key_labels.h"
+#include "typing/keyboard_picture.h"
 
 namespace sormilot {
 
 namespace {
 
-constexpr std::array<std::string_view, 23> kInstructionLines = {
+constexpr std::array<std::string_view, 4> kLinesBeforeKeys = {
     "Hyvä."_cp437,
     " Nyt sinun tulee asettaa sormesi oikeille nappuloille. Nappuloiden"_cp437,
     " paikat tulevat tässä (muita kirjaimia ei tarvita testissä)"_cp437,
     ""_cp437,
-    " A = vasemman käden pikkusormi"_cp437,
-    " S = vasemman käden nimetön"_cp437,
-    " D = vasemman käden keskisormi"_cp437,
-    " F = vasemman käden etusormi"_cp437,
-    " J = oikean käden etusormi"_cp437,
-    " K = oikean käden keskisormi"_cp437,
-    " L = oikean käden nimetön"_cp437,
-    " Ö = oikean käden pikkusormi"_cp437,
+};
+
+// After the label of each home key, in TargetKey order: " A = vasemman käden pikkusormi".
+constexpr std::array<std::string_view, 8> kFingers = {
+    " = vasemman käden pikkusormi"_cp437, " = vasemman käden nimetön"_cp437,
+    " = vasemman käden keskisormi"_cp437, " = vasemman käden etusormi"_cp437,
+    " = oikean käden etusormi"_cp437,     " = oikean käden keskisormi"_cp437,
+    " = oikean käden nimetön"_cp437,      " = oikean käden pikkusormi"_cp437,
+};
+constexpr int kFirstKeyRow = 10;
+
+constexpr std::array<std::string_view, 11> kLinesAfterKeys = {
     ""_cp437,
     " Peukaloita voit lepuuttaa testin ajan."_cp437,
     " Koska muita nappuloita ei tarvita, sinun ei siis kertaakaan"_cp437,
@@ -37,6 +42,23 @@ constexpr std::array<std::string_view, 23> kInstructionLines = {
     "                  Onnea testiin!!!"_cp437,
 };
 
+void printLines(Screen& screen, const auto& lines) {
+    for (std::string_view line : lines) {
+        screen.print(line, LineEnd::Yes);
+    }
+}
+
+// Each home key's line, the key named by its label; leaves the cursor below the last.
+void printKeyLines(Screen& screen, const KeyLabels& labels) {
+    screen.moveTo(kFirstKeyRow, 1);
+    for (std::size_t k = 0; k < HomeKeyTable.size(); ++k) {
+        const char label = labels.at(HomeKeyTable[k].place);
+        screen.print(" ", LineEnd::No);
+        screen.print(std::string_view(&label, 1), LineEnd::No);
+        screen.print(kFingers[k], LineEnd::Yes);
+    }
+}
+
 }  // namespace
 
 void ShowInstructionScreen(Platform& platform, const GameState& state) {
@@ -48,10 +70,17 @@ void ShowInstructionScreen(Platform& platform, const GameState& state) {
     screen.print("   ", LineEnd::Yes);
     screen.setColour(colours::kLightGreen);
     screen.moveTo(6, 1);
-    for (std::string_view line : kInstructionLines) {
-        screen.print(line, LineEnd::Yes);
+    printLines(screen, kLinesBeforeKeys);
+    unsigned layout_changes = platform.layout.changes();
+    printKeyLines(screen, KeyLabels(platform.layout));
+    printLines(screen, kLinesAfterKeys);
+    // The key lines follow a change of layout until the player is ready.
+    while (platform.keyboard.poll().empty()) {
+        if (platform.layout.changes() != layout_changes) {
+            layout_changes = platform.layout.changes();
+            printKeyLines(screen, KeyLabels(platform.layout));
+        }
     }
-    waitForKey(platform.keyboard);
 }
 
 }  // namespace sormilot

@@ -13,8 +13,11 @@ class Keyboard {
   public:
     virtual ~Keyboard() = default;
 
-    // The oldest queued key, or an empty text when none is waiting. Never waits for a key.
-    virtual KeyText poll() = 0;
+    // The oldest queued key with the place of the key that typed it, or an empty text when none
+    // is waiting. Never waits for a key.
+    virtual PlacedKey pollPlaced() = 0;
+    // The same, for the screens that read only what a key typed.
+    KeyText poll() { return pollPlaced().text; }
 };
 
 }  // namespace sormilot

@@ -6,6 +6,7 @@
 #include "platform/directory_locks.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_layout.h"
 #include "platform/problem_report.h"
 #include "platform/random.h"
 #include "platform/waiter.h"
@@ -17,6 +18,7 @@ namespace sormilot {
 struct Platform {
     Screen& screen;
     Keyboard& keyboard;
+    KeyboardLayout& layout;
     Clock& clock;
     Random& random;
     // Where the top-ten file lives: the working directory, or a test's own folder.

@@ -11,6 +11,15 @@ namespace sormilot {
 // What one keyboard poll returns: empty, one code page 437 byte, or 0 and a scan code.
 using KeyText = std::string;
 
+// A key text and, for a character that one key typed alone (with Shift or without, no dead key
+// before it), the place of that key: its PC scan code, the same whatever the layout types there.
+struct PlacedKey {
+    KeyText text;
+    std::optional<std::uint8_t> place;
+
+    bool operator==(const PlacedKey&) const = default;
+};
+
 namespace keys {
 
 inline constexpr char kBackspace = 8;

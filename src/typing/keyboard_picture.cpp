@@ -8,8 +8,6 @@ namespace {
 
 using namespace colours;
 
-constexpr int kLabelCol = 15;
-
 struct VerticalLines {
     int x_offset_px;  // the line i stands at x = 32i + offset
     int count;
@@ -41,14 +39,35 @@ void drawProgressFrame(Screen& screen) {
                kProgressFrameBottom_px);
 }
 
+void printLabel(Screen& screen, int row, int col, char label) {
+    screen.printAt(row, col, std::string_view(&label, 1));
+}
+
+void printRowLabels(Screen& screen, const KeyLabels& labels) {
+    screen.setColour(kBlue);
+    for (const KeyRow& row : kKeyRows) {
+        for (std::size_t i = 0; i < row.finnish_labels.size(); ++i) {
+            const auto place = static_cast<std::uint8_t>(row.first_place + i);
+            printLabel(screen, row.text_row, row.first_col + 4 * static_cast<int>(i),
+                       labels.at(place));
+        }
+    }
+}
+
+// The home keys' labels over the blue ones, the ringed one yellow.
+void printHomeLabels(Screen& screen, const KeyLabels& labels, TargetKey target) {
+    for (std::size_t k = 1; k <= HomeKeyTable.size(); ++k) {
+        const HomeKey& key = HomeKeyTable[k - 1];
+        screen.setColour(static_cast<TargetKey>(k) == target ? kYellow : kLightGreen);
+        printLabel(screen, kHomeLetterRow, key.text_col, labels.at(key.place));
+    }
+}
+
 }  // namespace
 
-void DrawTestScreen(Screen& screen) {
+void DrawTestScreen(Screen& screen, const KeyLabels& labels) {
     screen.clear();
-    screen.setColour(kBlue);
-    screen.printAt(5, kLabelCol, "Q   W   E   R   T   Y   U   I   O   P   Å"_cp437);
-    screen.printAt(7, kLabelCol, " A   S   D   F   G   H   J   K   L   Ö   Ä"_cp437);
-    screen.printAt(9, kLabelCol, "  Z   X   C   V   B   N   M   ,   . ");
+    printRowLabels(screen, labels);
 
     screen.setColour(kLightRed);
     drawVerticals(screen, kTopRowLines);
@@ -57,17 +76,15 @@ void DrawTestScreen(Screen& screen) {
     drawHorizontals(screen);
 
     // Printed over the blue labels, so the home keys show green and the rest stay blue.
+    printHomeLabels(screen, labels, 0);
     screen.setColour(kLightGreen);
-    for (const HomeKey& key : HomeKeyTable) {
-        screen.printAt(kHomeLetterRow, key.text_col, key.letter);
-    }
     screen.printAt(2, 65, "Aikaa kulunut:");
     drawProgressFrame(screen);
     screen.setColour(kLightGreen);
     screen.printAt(24, 10, "Testin edistyminen:");
 }
 
-void ShowTarget(Screen& screen, TargetKey target) {
+void ShowTarget(Screen& screen, TargetKey target, const KeyLabels& labels) {
     for (std::size_t k = 1; k <= HomeKeyTable.size(); ++k) {
         const HomeKey& key = HomeKeyTable[k - 1];
         const bool ringed = static_cast<TargetKey>(k) == target;
@@ -76,7 +93,7 @@ void ShowTarget(Screen& screen, TargetKey target) {
         screen.fillBox(key.interior_left_px, kRingInteriorTop_px, key.interior_right_px,
                        kRingInteriorBottom_px, kBlack);
         screen.setColour(ringed ? kYellow : kLightGreen);
-        screen.printAt(kHomeLetterRow, key.text_col, key.letter);
+        printLabel(screen, kHomeLetterRow, key.text_col, labels.at(key.place));
     }
     // The filled cells covered these; the top row's lines and the rest of the bottom row's
     // were never touched.
@@ -84,6 +101,11 @@ void ShowTarget(Screen& screen, TargetKey target) {
     drawVerticals(screen, kHomeRowLines);
     drawHorizontals(screen);
     drawProgressFrame(screen);
+}
+
+void showKeyLabels(Screen& screen, const KeyLabels& labels, TargetKey target) {
+    printRowLabels(screen, labels);
+    printHomeLabels(screen, labels, target);
 }
 
 }  // namespace sormilot

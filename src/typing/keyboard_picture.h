@@ -1,18 +1,18 @@
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <cstdint>
 
 #include "game/game_state.h"
 #include "screen/screen.h"
-#include "text/cp437.h"
+#include "typing/key_labels.h"
 
 namespace sormilot {
 
 // One of the eight home keys in the middle (home) row of the picture.
 struct HomeKey {
-    std::string_view letter;  // the code page 437 text the key types, in capitals
-    int text_col;             // where the letter stands on text row 7
+    std::uint8_t place;  // the PC scan code of the key, whatever the layout types there
+    int text_col;        // where its label stands on text row 7
     int cell_left_px;
     int cell_right_px;
     int interior_left_px;  // the ring's black interior: the cell less 5 pixels on every side
@@ -26,18 +26,20 @@ inline constexpr int kRingWidth_px = 5;
 inline constexpr int kRingInteriorTop_px = kHomeCellTop_px + kRingWidth_px;
 inline constexpr int kRingInteriorBottom_px = kHomeCellBottom_px - kRingWidth_px;
 
-// A home key at place p of the middle row (A is 1, Ä is 11).
-constexpr HomeKey homeKeyAt(std::string_view letter, int place) {
-    const int left_px = 32 * place + 75;
-    const int right_px = 32 * place + 107;
-    return {letter,   4 * place + 12,          left_px,
-            right_px, left_px + kRingWidth_px, right_px - kRingWidth_px};
+// The p-th key of the middle row (A is 1, Ä is 11), which has the scan code 29 + p.
+constexpr HomeKey homeKeyAt(int p) {
+    const int left_px = 32 * p + 75;
+    const int right_px = 32 * p + 107;
+    return {
+        static_cast<std::uint8_t>(29 + p), 4 * p + 12, left_px, right_px, left_px + kRingWidth_px,
+        right_px - kRingWidth_px};
 }
 
-// The eight home keys in TargetKey order: A S D F J K L Ö.
+// The eight home keys in TargetKey order: where the fingers rest, A S D F J K L Ö on the
+// Finnish layout.
 inline constexpr std::array<HomeKey, 8> HomeKeyTable = {
-    homeKeyAt("A", 1), homeKeyAt("S", 2), homeKeyAt("D", 3), homeKeyAt("F", 4),
-    homeKeyAt("J", 7), homeKeyAt("K", 8), homeKeyAt("L", 9), homeKeyAt("Ö"_cp437, 10),
+    homeKeyAt(1), homeKeyAt(2), homeKeyAt(3), homeKeyAt(4),
+    homeKeyAt(7), homeKeyAt(8), homeKeyAt(9), homeKeyAt(10),
 };
 
 // The table entry of a TargetKey 1-8.
@@ -52,10 +54,13 @@ inline constexpr int kProgressFrameRight_px = 349;
 inline constexpr int kProgressFrameBottom_px = 420;
 
 // Clears the screen and draws the whole keyboard picture with no key ringed.
-void DrawTestScreen(Screen& screen);
+void DrawTestScreen(Screen& screen, const KeyLabels& labels);
 
 // Repaints the eight home keys with `target` ringed in yellow, restores the grid lines the
 // cells covered and redraws the progress frame. Leaves colour 12 current.
-void ShowTarget(Screen& screen, TargetKey target);
+void ShowTarget(Screen& screen, TargetKey target, const KeyLabels& labels);
+
+// Writes every key's label anew, `target` ringed (0 for none), for a layout that changed.
+void showKeyLabels(Screen& screen, const KeyLabels& labels, TargetKey target);
 
 }  // namespace sormilot

@@ -20,8 +20,30 @@ constexpr int kPauseCol = 20;
 constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;
 constexpr int kProgressBarStep_px = 3;
 
-void pauseBeforeTest(Platform& platform, GameState& state) {
-    DrawTestScreen(platform.screen);
+// The labels on the picture, and the count of layout changes they were read at.
+struct DrawnLabels {
+    KeyLabels labels;
+    unsigned changes = 0;
+};
+
+DrawnLabels readLabels(KeyboardLayout& layout) {
+    // Counted first: a change while the labels are read draws them once more.
+    const unsigned changes = layout.changes();
+    return {KeyLabels(layout), changes};
+}
+
+// Draws the labels anew when the player has changed the layout.
+void followLayout(Platform& platform, const GameState& state, DrawnLabels& drawn) {
+    if (platform.layout.changes() == drawn.changes) {
+        return;
+    }
+    drawn = readLabels(platform.layout);
+    showKeyLabels(platform.screen, drawn.labels, state.CurrentTarget);
+    platform.screen.setColour(kLightGreen);
+}
+
+void pauseBeforeTest(Platform& platform, GameState& state, const DrawnLabels& drawn) {
+    DrawTestScreen(platform.screen, drawn.labels);
     state.PauseStartTime = platform.clock.read();
     platform.screen.setColour(kLightGreen);
     platform.screen.printAt(kPauseRow, kPauseCol, "Valmiina...");
@@ -39,8 +61,8 @@ void chooseTarget(Random& random, GameState& state) {
     state.PreviousTarget = state.CurrentTarget;
 }
 
-void showTarget(Platform& platform, GameState& state) {
-    ShowTarget(platform.screen, state.CurrentTarget);
+void showTarget(Platform& platform, GameState& state, const DrawnLabels& drawn) {
+    ShowTarget(platform.screen, state.CurrentTarget, drawn.labels);
     platform.screen.setColour(kLightGreen);
     platform.screen.fillBox(kProgressBarLeft_px, kProgressFrameTop_px + 1,
                             kProgressBarLeft_px + kProgressBarStep_px * state.CorrectCount,
@@ -73,13 +95,24 @@ KeyText capitalised(const KeyText& key) {
     return upper;
 }
 
+// The key at the target's place, whatever it typed there. A character that came without a
+// place (composed after a dead key, say) counts when it is the label in capitals.
+bool isTarget(const PlacedKey& key, const GameState& state, const KeyLabels& labels) {
+    const HomeKey& wanted = homeKey(state.CurrentTarget);
+    if (key.place) {
+        return *key.place == wanted.place;
+    }
+    return state.UpperKey == KeyText(1, labels.at(wanted.place));
+}
+
 enum class WaitResult { Correct, Esc };
 
-WaitResult waitForTarget(Platform& platform, GameState& state) {
-    const std::string_view wanted = homeKey(state.CurrentTarget).letter;
+WaitResult waitForTarget(Platform& platform, GameState& state, DrawnLabels& drawn) {
     while (true) {
         showElapsed(platform, state);
-        state.LastKey = platform.keyboard.poll();
+        followLayout(platform, state, drawn);
+        const PlacedKey key = platform.keyboard.pollPlaced();
+        state.LastKey = key.text;
         if (state.LastKey.empty()) {
             continue;
         }
@@ -87,7 +120,7 @@ WaitResult waitForTarget(Platform& platform, GameState& state) {
             return WaitResult::Esc;
         }
         state.UpperKey = capitalised(state.LastKey);
-        if (state.UpperKey == wanted) {
+        if (isTarget(key, state, drawn.labels)) {
             return WaitResult::Correct;
         }
         state.ErrorCount += 1;
@@ -130,11 +163,12 @@ float speedPointsFor(float test_start_s, float test_end_s) {
 }
 
 TestOutcome RunTest(Platform& platform, GameState& state) {
-    pauseBeforeTest(platform, state);
+    DrawnLabels drawn = readLabels(platform.layout);
+    pauseBeforeTest(platform, state, drawn);
     while (true) {
         chooseTarget(platform.random, state);
-        showTarget(platform, state);
-        if (waitForTarget(platform, state) == WaitResult::Esc) {
+        showTarget(platform, state, drawn);
+        if (waitForTarget(platform, state, drawn) == WaitResult::Esc) {
             state.TestEndTime = platform.clock.read();
             return TestOutcome::Aborted;
         }

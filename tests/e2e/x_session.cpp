@@ -165,14 +165,7 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOp
         std::unique_ptr<XSession>(new XSession(std::move(logs), std::move(server), ":" + *number));
 
     // -noreset keeps the layout when setxkbmap, the server's only client so far, disconnects.
-    ProcessOptions layout;
-    layout.argv = {"setxkbmap", "-display", session->display_name_, "fi"};
-    layout.stderr_path = session->logs_->path() / "setxkbmap.log";
-    const auto layout_status = runToEnd(layout, 20s);
-    if (!layout_status.exitedWith(0)) {
-        throw std::runtime_error("setxkbmap fi failed (" + layout_status.describe() +
-                                 "): " + tailOf(layout.stderr_path));
-    }
+    session->setLayout(wanted.layout);
     for (auto deadline = std::chrono::steady_clock::now() + 5s;
          session->display_ == nullptr && std::chrono::steady_clock::now() < deadline;) {
         session->display_ = XOpenDisplay(session->display_name_.c_str());
@@ -184,7 +177,8 @@ std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOp
         throw std::runtime_error("cannot connect to the X server on " + session->display_name_);
     }
     XSetErrorHandler(rememberXError);
-    if (XKeysymToKeycode(session->display_, XK_odiaeresis) == 0) {
+    if (wanted.layout == std::vector<std::string>{"fi"} &&
+        XKeysymToKeycode(session->display_, XK_odiaeresis) == 0) {
         throw std::runtime_error("the Finnish layout did not take: no key gives odiaeresis");
     }
     if (wanted.window_manager && !session->startWindowManager(why_not)) {
@@ -301,6 +295,18 @@ void XSession::key(std::string_view key_names) {
         }
     }
     runXdotool(arguments);
+}
+
+void XSession::setLayout(const std::vector<std::string>& layout) {
+    ProcessOptions options;
+    options.argv = {"setxkbmap", "-display", display_name_};
+    options.argv.insert(options.argv.end(), layout.begin(), layout.end());
+    options.stderr_path = logs_->path() / "setxkbmap.log";
+    const auto status = runToEnd(options, 20s);
+    if (!status.exitedWith(0)) {
+        throw std::runtime_error("setxkbmap " + layout.front() + " failed (" + status.describe() +
+                                 "): " + tailOf(options.stderr_path));
+    }
 }
 
 void XSession::runXdotool(std::vector<std::string> arguments) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "child_process.h"
 #include "screen_capture.h"
@@ -33,10 +34,12 @@ struct XSessionOptions {
     PixelSize screen{640, 480};
     // A window manager (openbox) that takes over the screen before the session is handed out.
     bool window_manager = false;
+    // The keyboard layout, as setxkbmap takes it: a layout and perhaps its variant.
+    std::vector<std::string> layout{"fi"};
 };
 
-// A private X server (Xvfb, 24 bits deep) on a free display, with the Finnish keyboard layout,
-// and one connection to it.
+// A private X server (Xvfb, 24 bits deep) on a free display, with the Finnish keyboard layout
+// unless the options give another, and one connection to it.
 class XSession {
   public:
     // Null, with the reason, when no X server (or no window manager that was asked for) can
@@ -56,6 +59,8 @@ class XSession {
     // a UTF-8 text as typed, or xdotool key names such as "BackSpace" or "shift+odiaeresis".
     void type(std::string_view utf8_text);
     void key(std::string_view key_names);
+    // Another keyboard layout, as the player would switch to it while a program runs.
+    void setLayout(const std::vector<std::string>& layout);
 
     // A viewable window with exactly this title, if one is up.
     std::optional<XWindow> findWindow(std::string_view title);

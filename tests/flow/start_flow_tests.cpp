@@ -5,6 +5,7 @@
 #include "flow/instruction_screen.h"
 #include "flow/name_entry.h"
 #include "flow/new_game_reset.h"
+#include "support/keyboard_layouts.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
@@ -101,6 +102,65 @@ TEST(StartFlow, InstructionScreenWipesTheCursorBehindAFullLengthOrEmptyName) {
         const TextGrid grid(headless.screen().framebuffer());
         EXPECT_EQ(grid.line(4), name.empty() ? "" : "    " + name);
     }
+}
+
+// The eight lines that name each finger's key, with the key's label from the layout.
+std::vector<std::string> keyLines(const support::TestLayout& layout) {
+    const std::string_view fingers[] = {
+        "vasemman käden pikkusormi"_cp437, "vasemman käden nimetön"_cp437,
+        "vasemman käden keskisormi"_cp437, "vasemman käden etusormi"_cp437,
+        "oikean käden etusormi"_cp437,     "oikean käden keskisormi"_cp437,
+        "oikean käden nimetön"_cp437,      "oikean käden pikkusormi"_cp437,
+    };
+    const std::string_view home = layout.home_labels;
+    const std::string labels{home[0], home[1], home[2], home[3],
+                             home[6], home[7], home[8], home[9]};
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < 8; ++k) {
+        lines.push_back(" " + std::string(1, labels[k]) + " = " + std::string(fingers[k]));
+    }
+    return lines;
+}
+
+std::vector<std::string> shownKeyLines(const TextGrid& grid) {
+    std::vector<std::string> lines;
+    for (int row = 10; row <= 17; ++row) {
+        lines.push_back(grid.line(row));
+    }
+    return lines;
+}
+
+TEST(StartFlow, InstructionsNameEachFingersKeyByTheLayoutsLabel) {
+    for (const support::TestLayout& layout : support::kTestLayouts) {
+        SCOPED_TRACE(layout.name());
+        HeadlessBackend headless;
+        headless.layout().set(support::charactersOf(layout));
+        Platform platform = headless.platform();
+        const GameState state;
+        EXPECT_THROW(ShowInstructionScreen(platform, state), ScriptEnded);
+        EXPECT_EQ(shownKeyLines(TextGrid(headless.screen().framebuffer())), keyLines(layout));
+    }
+}
+
+TEST(StartFlow, InstructionsFollowALayoutChangedWhileTheyWait) {
+    HeadlessBackend headless;
+    const support::TestLayout& french = support::kTestLayouts.at(4);
+    int polls_with_nothing = 0;
+    headless.keyboard().setPlayer([&](ScriptedKeyboard& keyboard) {
+        if (++polls_with_nothing == 3) {
+            headless.layout().set(support::charactersOf(french));
+        } else if (polls_with_nothing == 6) {
+            keyboard.type(" ");
+        }
+        return true;
+    });
+    Platform platform = headless.platform();
+    const GameState state;
+    ShowInstructionScreen(platform, state);
+    const TextGrid grid(headless.screen().framebuffer());
+    EXPECT_EQ(shownKeyLines(grid), keyLines(french));
+    EXPECT_EQ(grid.line(18), "") << "the rest of the screen stays";
+    EXPECT_TRUE(readsAt(grid, 19, 1, " Peukaloita voit lepuuttaa testin ajan."_cp437, 10));
 }
 
 struct NameCase {

@@ -1,12 +1,13 @@
 #include "support/ringed_key.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "screen/font.h"
 #include "screen/palette.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
+#include "typing/keyboard_picture.h"
 
 namespace sormilot::support {
 
@@ -54,16 +55,20 @@ std::optional<SeenTarget> readRingedKey(const Framebuffer& framebuffer) {
     if (bands.size() > 1) {
         throw std::logic_error("more than one home key is ringed");
     }
-    const int letter_col = (bands[0].left_px + bands[0].right_px) / 2 / kGlyphWidth_px + 1;
-    const TextGrid::Cell letter = TextGrid(framebuffer).cell(7, letter_col);
-    const std::size_t place = letter.readable && letter.colour == kYellow
-                                  ? kHomeLetters.find(static_cast<char>(letter.code))
-                                  : std::string_view::npos;
+    const int middle_px = (bands[0].left_px + bands[0].right_px) / 2;
+    const auto ringed =
+        std::find_if(HomeKeyTable.begin(), HomeKeyTable.end(), [&](const HomeKey& key) {
+            return key.cell_left_px < middle_px && middle_px < key.cell_right_px;
+        });
     const std::optional<int> correct = correctKeysOnBar(framebuffer);
-    if (place == std::string_view::npos || !correct) {
-        throw std::logic_error("a yellow band without a yellow home letter or a progress bar");
+    if (ringed == HomeKeyTable.end() || !correct) {
+        throw std::logic_error("a yellow band off the home keys, or without a progress bar");
     }
-    return SeenTarget{static_cast<int>(place) + 1, *correct};
+    const TextGrid::Cell label = TextGrid(framebuffer).cell(kHomeLetterRow, ringed->text_col);
+    if (!label.readable || label.colour != kYellow || label.code == ' ') {
+        throw std::logic_error("a ringed key without its yellow label");
+    }
+    return SeenTarget{static_cast<int>(ringed - HomeKeyTable.begin()) + 1, *correct};
 }
 
 std::optional<int> correctKeysOnBar(const Framebuffer& framebuffer) {

@@ -6,6 +6,7 @@
 #include "screen/palette.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
+#include "typing/keyboard_picture.h"
 
 namespace sormilot::support {
 
@@ -14,13 +15,16 @@ bool RingedKeyPlayer::endMessageShown(const Framebuffer& framebuffer) {
         .reads(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, colours::kLightGreen);
 }
 
-KeyText RingedKeyPlayer::letterOf(int key, LetterCase letter_case) {
-    const char capital = kHomeLetters.at(static_cast<std::size_t>(key - 1));
+PlacedKey RingedKeyPlayer::letterOf(int key, LetterCase letter_case) {
+    const auto index = static_cast<std::size_t>(key - 1);
+    const char capital = kHomeLetters.at(index);
+    const std::uint8_t place = HomeKeyTable.at(index).place;
     if (letter_case == LetterCase::Upper) {
-        return KeyText(1, capital);
+        return {KeyText(1, capital), place};
     }
-    return KeyText(1,
-                   capital == "Ö"_cp437[0] ? "ö"_cp437[0] : static_cast<char>(capital - 'A' + 'a'));
+    const char small =
+        capital == "Ö"_cp437[0] ? "ö"_cp437[0] : static_cast<char>(capital - 'A' + 'a');
+    return {KeyText(1, small), place};
 }
 
 std::vector<RingedKeyPlayer::PlannedKey> RingedKeyPlayer::plan(const SeenTarget& seen) const {
@@ -29,7 +33,7 @@ std::vector<RingedKeyPlayer::PlannedKey> RingedKeyPlayer::plan(const SeenTarget&
     const double gap_s = answer.delay_s / static_cast<double>(std::max<std::size_t>(strokes, 1));
     std::vector<PlannedKey> keys;
     for (const KeyText& key : answer.keys_before) {
-        keys.push_back({gap_s, key});
+        keys.push_back({gap_s, {key, std::nullopt}});
     }
     double letter_wait_s = gap_s;
     if (answer.strike_letter) {
@@ -37,7 +41,7 @@ std::vector<RingedKeyPlayer::PlannedKey> RingedKeyPlayer::plan(const SeenTarget&
         letter_wait_s = 0;
     }
     for (const KeyText& key : answer.keys_after) {
-        keys.push_back({letter_wait_s, key});
+        keys.push_back({letter_wait_s, {key, std::nullopt}});
         letter_wait_s = 0;
     }
     return keys;

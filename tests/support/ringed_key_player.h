@@ -26,7 +26,8 @@ struct Answer {
 };
 
 // Plays the typing test by reading the screen, never the game's state: it answers every newly
-// ringed home key with its letter, and Enter when the end message stands on the screen. It
+// ringed home key with its key, which types the Finnish letter there, and Enter when the end
+// message stands on the screen. It
 // waits by moving the clock itself, one key per poll, so its timing holds across midnight.
 class RingedKeyPlayer {
   public:
@@ -45,8 +46,8 @@ class RingedKeyPlayer {
     const std::vector<SeenTarget>& targets() const { return targets_; }
 
     static bool endMessageShown(const Framebuffer& framebuffer);
-    // The letter a home key 1-8 types, in the given case.
-    static KeyText letterOf(int key, LetterCase letter_case);
+    // The letter a home key 1-8 types on the Finnish layout, in the given case, and its place.
+    static PlacedKey letterOf(int key, LetterCase letter_case);
 
   private:
     const Screen& screen_;
@@ -54,7 +55,7 @@ class RingedKeyPlayer {
     Strategy strategy_;
     struct PlannedKey {
         double wait_s;  // since the key before it
-        KeyText key;
+        PlacedKey key;
     };
 
     std::vector<PlannedKey> plan(const SeenTarget& seen) const;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/scripted_layout.h"
 #include "screen/font.h"
 #include "screen/palette.h"
+#include "support/keyboard_layouts.h"
 #include "support/screen_reading.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
@@ -23,6 +25,8 @@ using namespace colours;
 using PixelSet = std::vector<bool>;
 
 constexpr int kRed = 12;
+
+const KeyLabels kFinnish;
 
 struct Line {
     int x1, y1, x2, y2;
@@ -168,7 +172,7 @@ bool inHomeCell(int x, int y) {
 TEST(KeyboardPicture, DrawTestScreenShowsTheWholePictureWithNoKeyRinged) {
     Screen screen;
     screen.fillBox(0, 0, 639, 479, 7);
-    DrawTestScreen(screen);
+    DrawTestScreen(screen, kFinnish);
     const Framebuffer& fb = screen.framebuffer();
 
     expectLabels(fb);
@@ -195,9 +199,9 @@ TEST(KeyboardPicture, DrawTestScreenShowsTheWholePictureWithNoKeyRinged) {
 TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
     const std::vector<int> sequence = {8, 8, 1, 4, 5, 8, 2, 3, 7, 6, 6, 1};
     Screen fresh;
-    DrawTestScreen(fresh);
+    DrawTestScreen(fresh, kFinnish);
     Screen screen;
-    DrawTestScreen(screen);
+    DrawTestScreen(screen, kFinnish);
     std::vector<Line> lines = gridLines();
     for (const Line& l : frameLines()) {
         lines.push_back(l);
@@ -206,7 +210,7 @@ TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
 
     for (const int target : sequence) {
         SCOPED_TRACE(testing::Message() << "after ShowTarget " << target);
-        ShowTarget(screen, static_cast<TargetKey>(target));
+        ShowTarget(screen, static_cast<TargetKey>(target), kFinnish);
         const Framebuffer& fb = screen.framebuffer();
         for (int key = 1; key <= 8; ++key) {
             expectHomeKey(fb, key, key == target);
@@ -230,10 +234,53 @@ TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
         EXPECT_EQ(changed, "");
 
         Screen single;
-        DrawTestScreen(single);
-        ShowTarget(single, static_cast<TargetKey>(target));
+        DrawTestScreen(single, kFinnish);
+        ShowTarget(single, static_cast<TargetKey>(target), kFinnish);
         EXPECT_TRUE(samePicture(screen, single)) << "a trace of an earlier ring is left";
     }
+}
+
+class LayoutLabels : public testing::TestWithParam<support::TestLayout> {};
+
+TEST_P(LayoutLabels, EachKeyIsLabelledWithWhatTheLayoutTypesThere) {
+    const support::TestLayout& layout = GetParam();
+    ScriptedLayout scripted;
+    scripted.set(support::charactersOf(layout));
+    const KeyLabels labels(scripted);
+    Screen screen;
+    DrawTestScreen(screen, labels);
+    ShowTarget(screen, 8, labels);
+    const Framebuffer& fb = screen.framebuffer();
+    EXPECT_EQ(support::shownLabels(fb, 5), layout.top_labels);
+    EXPECT_EQ(support::shownLabels(fb, 7), layout.home_labels);
+    EXPECT_EQ(support::shownLabels(fb, 9), layout.bottom_labels);
+    const TextGrid grid(fb);
+    for (std::size_t k = 0; k < HomeKeyTable.size(); ++k) {
+        EXPECT_EQ(grid.colour(7, HomeKeyTable[k].text_col), k == 7 ? kYellow : kLightGreen) << k;
+    }
+    EXPECT_EQ(grid.colour(7, 32), kBlue) << "the key right of F is no home key";
+
+    // Where the layout types what the Finnish keyboard shows, not a pixel changes.
+    if (layout.home_labels == "ASDFGHJKLÖÄ"_cp437 && layout.top_labels == "QWERTYUIOPÅ"_cp437) {
+        Screen finnish;
+        DrawTestScreen(finnish, kFinnish);
+        ShowTarget(finnish, 8, kFinnish);
+        EXPECT_TRUE(samePicture(screen, finnish));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutLabels, testing::ValuesIn(support::kTestLayouts),
+                         [](const auto& info) { return info.param.name(); });
+
+TEST(KeyboardPicture, ALayoutThatIsNotKnownKeepsTheFinnishLabels) {
+    ScriptedLayout unknown;
+    EXPECT_EQ(KeyLabels(unknown), kFinnish);
+    // A blank or a character beyond code page 437 is no label either.
+    unknown.set({{30, U' '}, {31, U'\u20AC'}, {32, U'\u00E9'}});
+    const KeyLabels labels(unknown);
+    EXPECT_EQ(labels.at(30), 'A');
+    EXPECT_EQ(labels.at(31), 'S');
+    EXPECT_EQ(labels.at(32), "É"_cp437[0]);
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "flow/game_flow.h"
 #include "flow/new_game_reset.h"
 #include "screen/palette.h"
+#include "support/keyboard_layouts.h"
 #include "support/limited_clock.h"
 #include "support/ringed_key_player.h"
 #include "support/screen_reading.h"
 #include "support/scripted_random.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
+#include "typing/keyboard_picture.h"
 
 namespace sormilot {
 namespace {
@@ -121,44 +123,112 @@ TEST(TimedRun, AFullTestAddsUpEveryReactionPerKeyPerHandAndInAll) {
     EXPECT_TRUE(RingedKeyPlayer::endMessageShown(bench.framebuffer()));
 }
 
-TEST(TimedRun, KeysAreMatchedByTheirCapitalsAndExtendedKeysNeverMatch) {
+// Struck during the pause, so the first poll after the first target reads them, then Esc.
+void expectStruck(int target, const PlacedKey& key, bool correct,
+                  const ScriptedLayout::Characters& layout = {}) {
+    Bench bench;
+    bench.headless.layout().set(layout);
+    ScriptedRandom random({drawing(target), drawing(target == 3 ? 4 : 3)});
+    bench.headless.keyboard().type(key);
+    bench.headless.keyboard().type(keys::plain(keys::kEsc));
+    EXPECT_EQ(bench.run(random), TestOutcome::Aborted);
+    EXPECT_EQ(bench.state.CorrectCount, correct ? 1 : 0);
+    EXPECT_EQ(bench.state.ErrorCount, correct ? 0 : 1);
+    EXPECT_EQ(bench.state.FingerStats[target].count, correct ? 1 : 0);
+    if (correct) {
+        EXPECT_LT(bench.state.FingerStats[target].timeSum, kReadSlack_s);
+    }
+}
+
+TEST(TimedRun, TheKeyAtTheRingedPlaceIsCorrectAndExtendedKeysNeverAre) {
     struct Case {
         int target;
-        KeyText key;
+        PlacedKey key;
         bool correct;
     };
     const Case cases[] = {
-        {1, "a", true},
-        {1, "A", true},
-        {6, "k", true},
-        {8, KeyText("ö"_cp437), true},
-        {8, KeyText("Ö"_cp437), true},
-        {8, KeyText("ä"_cp437), false},
-        {8, KeyText("Ä"_cp437), false},
-        {8, "o", false},
-        {1, "aa", false},
-        {6, keys::extended(keys::kScanLeft), false},  // 0 and "K"
-        {1, keys::extended(keys::kScanUp), false},
-        {2, keys::plain(keys::kEnter), false},
-        {2, keys::plain(keys::kBackspace), false},
-        {2, " ", false},
+        {1, {"a", 30}, true},
+        {1, {"A", 30}, true},
+        {6, {"k", 37}, true},
+        {8, {KeyText("ö"_cp437), 39}, true},
+        {8, {KeyText("Ö"_cp437), 39}, true},
+        {1, {"q", 30}, true},  // whatever the layout types there
+        {8, {";", 39}, true},
+        {8, {KeyText("ä"_cp437), 40}, false},
+        {8, {KeyText("Ä"_cp437), 40}, false},
+        {8, {"o", 24}, false},
+        {1, {"a", 16}, false},  // the letter, but at another place
+        // Without a place, as a character composed after a dead key comes: by its capital.
+        {1, {"a", std::nullopt}, true},
+        {8, {KeyText("ö"_cp437), std::nullopt}, true},
+        {8, {KeyText("ä"_cp437), std::nullopt}, false},
+        {1, {"aa", std::nullopt}, false},
+        {6, {keys::extended(keys::kScanLeft), std::nullopt}, false},  // 0 and "K"
+        {1, {keys::extended(keys::kScanUp), std::nullopt}, false},
+        {2, {keys::plain(keys::kEnter), std::nullopt}, false},
+        {2, {keys::plain(keys::kBackspace), std::nullopt}, false},
+        {2, {" ", 57}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "target " << c.target << ", key of " << c.key.size()
-                                        << " bytes, first " << int{c.key[0]});
-        Bench bench;
-        ScriptedRandom random({drawing(c.target), drawing(c.target == 3 ? 4 : 3)});
-        // Struck during the pause, so the first poll after the first target reads them.
-        bench.headless.keyboard().type(c.key);
-        bench.headless.keyboard().type(keys::plain(keys::kEsc));
-        EXPECT_EQ(bench.run(random), TestOutcome::Aborted);
-        EXPECT_EQ(bench.state.CorrectCount, c.correct ? 1 : 0);
-        EXPECT_EQ(bench.state.ErrorCount, c.correct ? 0 : 1);
-        EXPECT_EQ(bench.state.FingerStats[c.target].count, c.correct ? 1 : 0);
-        if (c.correct) {
-            EXPECT_LT(bench.state.FingerStats[c.target].timeSum, kReadSlack_s);
+        SCOPED_TRACE(testing::Message() << "target " << c.target << ", key of " << c.key.text.size()
+                                        << " bytes, first " << int{c.key.text[0]} << ", place "
+                                        << (c.key.place ? int{*c.key.place} : -1));
+        expectStruck(c.target, c.key, c.correct);
+    }
+}
+
+class LayoutStrikes : public testing::TestWithParam<support::TestLayout> {};
+
+// By place: what the layout types at the ringed key. By letter: the Finnish letter of the
+// ringed key, wherever this layout has it, which is right only where the two keys are one.
+TEST_P(LayoutStrikes, TheRingedKeyIsStruckByItsPlaceNotByItsFinnishLetter) {
+    const support::TestLayout& layout = GetParam();
+    const ScriptedLayout::Characters characters = support::charactersOf(layout);
+    const std::u32string finnish_letters = U"asdfjklö";
+    for (int target = 1; target <= 8; ++target) {
+        SCOPED_TRACE(testing::Message() << "target " << target);
+        const std::uint8_t place = HomeKeyTable.at(target - 1).place;
+        expectStruck(target, support::keyAt(layout, place), true, characters);
+        const char32_t letter = finnish_letters.at(target - 1);
+        if (const std::optional<std::uint8_t> letter_place = support::placeOf(layout, letter)) {
+            SCOPED_TRACE(testing::Message() << "the Finnish letter at " << int{*letter_place});
+            expectStruck(target, support::keyAt(layout, *letter_place), *letter_place == place,
+                         characters);
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutStrikes, testing::ValuesIn(support::kTestLayouts),
+                         [](const auto& info) { return info.param.name(); });
+
+TEST(TimedRun, TheLabelsFollowALayoutChangedDuringTheTest) {
+    const support::TestLayout& us = support::kTestLayouts.at(2);
+    ScriptedLayout* layout = nullptr;
+    Bench bench(36000.0, [&](const SeenTarget& seen) {
+        Answer answer;
+        if (seen.correct_so_far == 3) {
+            layout->set(support::charactersOf(us));  // while the fourth key is ringed
+        }
+        if (seen.correct_so_far == 5) {
+            answer.keys_before = {keys::plain(keys::kEsc)};
+            answer.strike_letter = false;
+        }
+        return answer;
+    });
+    layout = &bench.headless.layout();
+    EXPECT_EQ(bench.run(), TestOutcome::Aborted);
+    EXPECT_EQ(bench.state.CorrectCount, 5) << "the keys are struck by place after the change too";
+    EXPECT_EQ(bench.state.ErrorCount, 0);
+    const Framebuffer& fb = bench.framebuffer();
+    EXPECT_EQ(support::shownLabels(fb, 5), us.top_labels);
+    EXPECT_EQ(support::shownLabels(fb, 7), us.home_labels);
+    EXPECT_EQ(support::shownLabels(fb, 9), us.bottom_labels);
+    const TextGrid grid(fb);
+    const HomeKey& ringed = homeKey(bench.state.CurrentTarget);
+    EXPECT_EQ(grid.colour(kHomeLetterRow, ringed.text_col), kYellow);
+    EXPECT_EQ(grid.colour(5, 15), kBlue);
+    EXPECT_TRUE(readsAt(grid, 3, 70, bench.elapsedShown(), kLightGreen))
+        << "the time is written in its own colour after the labels";
 }
 
 TEST(TimedRun, WrongKeysBeforeTheRightOneDoNotRestartItsReactionTime) {

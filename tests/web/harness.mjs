@@ -67,6 +67,25 @@ export function freshDirectory(t, prefix) {
   return dir;
 }
 
+// What the Finnish layout types at each key without Shift, as the Keyboard Map API tells it.
+const kFinnishLayout = [
+  ...[...'abcdefghijklmnopqrstuvwxyz'].map((c) => ['Key' + c.toUpperCase(), c]),
+  ...[...'1234567890'].map((c) => ['Digit' + c, c]),
+  ['Minus', '+'], ['Equal', '´'], ['BracketLeft', 'å'], ['BracketRight', '¨'], ['Backslash', "'"],
+  ['Semicolon', 'ö'], ['Quote', 'ä'], ['Backquote', '§'], ['Comma', ','], ['Period', '.'],
+  ['Slash', '-'], ['IntlBackslash', '<'],
+];
+
+// Headless Chromium has no keyboard layout of its own and tells a page the US one; the tests
+// type as a Finnish keyboard does (`Keys`), so their pages are told the Finnish layout.
+async function tellFinnishLayout(page) {
+  await page.evaluateOnNewDocument((entries) => {
+    const layout = new Map(entries);
+    Object.defineProperty(navigator.keyboard, 'getLayoutMap', {value: async () => layout});
+  }, kFinnishLayout);
+  return page;
+}
+
 // The flags keep Chromium from reaching out to the network on its own. Without a profile of the
 // caller's, puppeteer makes a fresh one and removes it when the browser ends; after a failed
 // start only some time later.
@@ -76,7 +95,7 @@ export async function launchChromium({profile, headless = true, env} = {}) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
+  const browser = await puppeteer.launch({
     executablePath,
     headless,
     userDataDir: profile,
@@ -85,6 +104,11 @@ export async function launchChromium({profile, headless = true, env} = {}) {
     timeout: 30000,
     protocolTimeout: 60000,
   });
+  if (headless) {
+    const newPage = browser.newPage.bind(browser);
+    browser.newPage = async (...options) => tellFinnishLayout(await newPage(...options));
+  }
+  return browser;
 }
 
 // Where CI is set every tool must run, so that a machine without one cannot pass.
@@ -248,7 +272,9 @@ export class Screen {
     return false;
   }
 
-  // The ringed home key (1-8) and the progress bar, as a person reads them off the screen.
+  // The ringed home key (1-8, where the fingers rest from the left little finger on) and the
+  // progress bar, as a person reads them off the screen: by where the ring stands, whatever the
+  // layout's label on it.
   target() {
     let left = -1;
     let right = -1;
@@ -258,10 +284,12 @@ export class Screen {
       right = x;
     }
     if (left < 0) return null;
-    const letter = this.codeAt(7, Math.floor((left + right) / 2 / 8) + 1, 14);
-    const key = cp437('ASDFJKLÖ').indexOf(letter) + 1;
+    // The p-th key of the home row spans x 32p + 75 to 32p + 107, its label in column 4p + 12.
+    const p = Math.floor(((left + right) / 2 - 75) / 32);
+    const key = [1, 2, 3, 4, 7, 8, 9, 10].indexOf(p) + 1;
+    const labelled = key > 0 && this.codeAt(7, 4 * p + 12, 14) !== null;
     let bar = 51;
-    if (this.at(51, 410) !== 10 || key === 0) return null;
+    if (this.at(51, 410) !== 10 || !labelled) return null;
     while (bar < 348 && this.at(bar + 1, 410) === 10) ++bar;
     return {key, correct: Math.floor((bar - 51) / 3)};
   }

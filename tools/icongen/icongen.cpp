@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     }
     try {
         Screen screen;
-        DrawTestScreen(screen);
-        ShowTarget(screen, kIconKey);
+        const KeyLabels finnish;
+        DrawTestScreen(screen, finnish);
+        ShowTarget(screen, kIconKey, finnish);
         const HomeKey& key = homeKey(kIconKey);
         const int left_px = key.cell_left_px - kMargin_px;
         const int top_px = kHomeCellTop_px - kMargin_px;

@@ -124,7 +124,8 @@ class ScriptedGame {
         if (correct % 17 == 5) {
             keyboard.typeText("G");
         }
-        keyboard.type(KeyText(homeKey(state_.CurrentTarget).letter), now_s + delay_s);
+        const HomeKey& key = homeKey(state_.CurrentTarget);
+        keyboard.type(PlacedKey{KeyText(1, KeyLabels().at(key.place)), key.place}, now_s + delay_s);
     }
 
     HeadlessBackend& headless_;

@@ -9,7 +9,7 @@ namespace sormilot {
 
 // Where a backend's events come from. The pump handles the window's own events itself (a
 // close throws QuitRequested, a window that lost its picture has it repainted whole) and keeps
-// the keys, in arrival order, as key texts.
+// the keys, in arrival order, as key texts with their places.
 class EventPump {
   public:
     virtual ~EventPump() = default;
@@ -18,7 +18,7 @@ class EventPump {
     // latest when `timeout` has passed; every event that has arrived is handled by then.
     virtual void waitAtMost(std::chrono::milliseconds timeout) = 0;
     // The oldest key of the events handled so far, or none. Never waits.
-    virtual std::optional<KeyText> takeKey() = 0;
+    virtual std::optional<PlacedKey> takeKey() = 0;
 };
 
 }  // namespace sormilot

@@ -9,29 +9,30 @@
 
 namespace sormilot {
 
-// Key texts in the order a backend's events gave them. Nothing empties it but taking, so a key
+// Keys in the order a backend's events gave them. Nothing empties it but taking, so a key
 // struck during a pause is read by the next poll.
 class KeyQueue {
   public:
-    void push(KeyText key) { keys_.push_back(std::move(key)); }
-    void pushAll(std::vector<KeyText> keys) {
-        for (KeyText& key : keys) {
-            keys_.push_back(std::move(key));
+    void push(PlacedKey key) { keys_.push_back(std::move(key)); }
+    void push(KeyText key) { push(PlacedKey{std::move(key), std::nullopt}); }
+    void pushAll(std::vector<PlacedKey> keys) {
+        for (PlacedKey& key : keys) {
+            push(std::move(key));
         }
     }
 
     // The oldest key, or nothing when none waits.
-    std::optional<KeyText> take() {
+    std::optional<PlacedKey> take() {
         if (keys_.empty()) {
             return std::nullopt;
         }
-        KeyText key = std::move(keys_.front());
+        PlacedKey key = std::move(keys_.front());
         keys_.pop_front();
         return key;
     }
 
   private:
-    std::deque<KeyText> keys_;
+    std::deque<PlacedKey> keys_;
 };
 
 }  // namespace sormilot

@@ -60,4 +60,13 @@ std::optional<std::uint8_t> pcScanCodeOfCode(std::string_view code) {
     return std::nullopt;
 }
 
+const PhysicalKey* typingKeyAt(std::uint8_t pc_scan_code) {
+    for (const PhysicalKey& key : kTypingKeys) {
+        if (key.pc_scan_code == pc_scan_code) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace sormilot

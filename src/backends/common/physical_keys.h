@@ -21,5 +21,8 @@ std::span<const PhysicalKey> typingKeys();
 
 std::optional<std::uint8_t> pcScanCodeOfUsbUsage(int usb_usage);
 std::optional<std::uint8_t> pcScanCodeOfCode(std::string_view code);
+// The typing key at a PC scan code's place, by which a backend asks its layout what the key
+// types; the key of 43 is the one a US keyboard calls Backslash.
+const PhysicalKey* typingKeyAt(std::uint8_t pc_scan_code);
 
 }  // namespace sormilot

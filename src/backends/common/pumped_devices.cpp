@@ -16,15 +16,15 @@ constexpr std::chrono::microseconds kPastTick{100};
 
 }  // namespace
 
-KeyText PumpedDevices::poll() {
-    std::optional<KeyText> key = pump_.takeKey();
+PlacedKey PumpedDevices::pollPlaced() {
+    std::optional<PlacedKey> key = pump_.takeKey();
     if (!key) {
         presenter_.presentChanges(PresentWhen::Paced);
         waitForEvents(restBeforeNextPoll());
         key = pump_.takeKey();
     }
     if (!key) {
-        return KeyText{};
+        return PlacedKey{};
     }
     // The game acts on a key only once the screen shows all that it has drawn.
     presenter_.presentChanges(PresentWhen::Now);

@@ -30,7 +30,7 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
 
     // Returns a queued key at once; with none, rests for as long as the waiting loop allows,
     // waking as soon as an event arrives, so that waiting loops do not spin a processor core.
-    KeyText poll() override;
+    PlacedKey pollPlaced() override;
     float read() override;
     void waitFor(std::chrono::milliseconds duration) override;
 

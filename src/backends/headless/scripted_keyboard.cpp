@@ -2,7 +2,7 @@
 
 namespace sormilot {
 
-KeyText ScriptedKeyboard::poll() {
+PlacedKey ScriptedKeyboard::pollPlaced() {
     if (script_.empty() && player_ && !player_(*this)) {
         player_ = nullptr;
     }
@@ -19,12 +19,16 @@ KeyText ScriptedKeyboard::poll() {
     }
     idle_polls_ = 0;
     ++keys_read_;
-    KeyText key = std::move(next.key);
+    PlacedKey key = std::move(next.key);
     script_.pop_front();
     return key;
 }
 
 void ScriptedKeyboard::type(const KeyText& key, std::optional<double> due_s) {
+    type(PlacedKey{key, std::nullopt}, due_s);
+}
+
+void ScriptedKeyboard::type(const PlacedKey& key, std::optional<double> due_s) {
     script_.push_back({key, due_s});
 }
 

@@ -26,9 +26,12 @@ class ScriptedKeyboard final : public Keyboard {
 
     explicit ScriptedKeyboard(ManualClock& clock) : clock_(clock) {}
 
-    KeyText poll() override;
+    PlacedKey pollPlaced() override;
 
+    // A key text with no place, as a composed character comes.
     void type(const KeyText& key, std::optional<double> due_s = std::nullopt);
+    // A key text with the place of the key that typed it.
+    void type(const PlacedKey& key, std::optional<double> due_s = std::nullopt);
     // Each byte of the text as its own one-byte key.
     void typeText(std::string_view text);
     void setPlayer(Player player) { player_ = std::move(player); }
@@ -38,7 +41,7 @@ class ScriptedKeyboard final : public Keyboard {
 
   private:
     struct ScriptedKey {
-        KeyText key;
+        PlacedKey key;
         std::optional<double> due_s;
     };
 

@@ -1,6 +1,7 @@
 #include "backends/sdl/key_translation.h"
 
 #include <utility>
+#include <vector>
 
 #include "backends/common/physical_keys.h"
 
@@ -82,6 +83,12 @@ bool superHeld(Uint16 mod) {
     return (mod & KMOD_GUI) != 0;
 }
 
+// The keys that change the next key rather than type: they leave a dead key waiting.
+bool isModifier(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+           scancode == SDL_SCANCODE_MODE || scancode == SDL_SCANCODE_CAPSLOCK;
+}
+
 }  // namespace
 
 bool isFullscreenToggle(const SDL_Keysym& key) {
@@ -129,6 +136,7 @@ std::optional<KeyText> keyTextForKeyDown(const SDL_Keysym& key) {
 
 void KeyTranslator::keyDown(const SDL_Keysym& key) {
     settleKeypad();
+    notePlace(key);
     drop_text_ = replacesTextInput(key);
     if (const auto keypad_scan_code = keypadScanCode(key.scancode)) {
         keypad_key_ = keys::extended(*keypad_scan_code);
@@ -142,15 +150,34 @@ void KeyTranslator::textInput(const char* utf8) {
         return;  // the key down stood for the key already
     }
     keypad_key_.reset();  // the keypad key typed its digit
-    keys_.pushAll(keyTextsForTextInput(utf8));
+    const std::vector<KeyText> texts = keyTextsForTextInput(utf8);
+    // More than one character is what a dead key left with a key it does not compose with.
+    const std::optional<std::uint8_t> place = texts.size() == 1 ? place_ : std::nullopt;
+    for (const KeyText& text : texts) {
+        keys_.push(PlacedKey{text, place});
+    }
+    place_.reset();
+    awaiting_text_ = false;
 }
 
 void KeyTranslator::endOfEvents() {
     settleKeypad();
 }
 
-std::optional<KeyText> KeyTranslator::take() {
+std::optional<PlacedKey> KeyTranslator::take() {
     return keys_.take();
+}
+
+void KeyTranslator::notePlace(const SDL_Keysym& key) {
+    if (isModifier(key.scancode)) {
+        return;
+    }
+    const std::optional<std::uint8_t> scan_code = pcScanCodeOfUsbUsage(key.scancode);
+    // With Ctrl, the left Alt or Super the key brings no text; with AltGr it does.
+    const bool brings_text = scan_code && (key.mod & (KMOD_CTRL | KMOD_LALT | KMOD_GUI)) == 0;
+    const bool after_dead_key = std::exchange(awaiting_text_, brings_text);
+    const bool alone = brings_text && !after_dead_key && (key.mod & (KMOD_RALT | KMOD_MODE)) == 0;
+    place_ = alone ? scan_code : std::nullopt;
 }
 
 void KeyTranslator::settleKeypad() {

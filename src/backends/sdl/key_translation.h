@@ -24,7 +24,9 @@ bool replacesTextInput(const SDL_Keysym& key);
 
 // SDL's key-down and text-input events, fed in their order, as key texts in the same order.
 // A keypad digit or point is a cursor key unless its own text input follows it, so the
-// digit or the cursor key comes out once, whatever SDL believes about NumLock.
+// digit or the cursor key comes out once, whatever SDL believes about NumLock. A character
+// that a typing key typed alone, with Shift or without, carries that key's place; one typed
+// with AltGr, or composed after a dead key, carries none.
 class KeyTranslator {
   public:
     void keyDown(const SDL_Keysym& key);
@@ -32,14 +34,19 @@ class KeyTranslator {
     // No more events for now: a keypad key that brought no text is its cursor key.
     void endOfEvents();
 
-    std::optional<KeyText> take();
+    std::optional<PlacedKey> take();
 
   private:
     void settleKeypad();
+    void notePlace(const SDL_Keysym& key);
 
     KeyQueue keys_;
     std::optional<KeyText> keypad_key_;
     bool drop_text_ = false;
+    // The place of the key whose text comes next, and whether a typing key waits for its text:
+    // one that still waits when the next key goes down was a dead key.
+    std::optional<std::uint8_t> place_;
+    bool awaiting_text_ = false;
 };
 
 }  // namespace sormilot

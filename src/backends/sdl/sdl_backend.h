@@ -6,6 +6,7 @@
 #include "backends/common/pumped_devices.h"
 #include "backends/common/seeded_random.h"
 #include "backends/sdl/sdl_event_pump.h"
+#include "backends/sdl/sdl_keyboard_layout.h"
 #include "backends/sdl/sdl_video.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/backend.h"
@@ -25,8 +26,8 @@ class SdlBackend final : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Platform platform() override {
-        return Platform{screen_,    devices_,   devices_, random_,   ".",
-                        *os_.files, *os_.locks, devices_, *problems_};
+        return Platform{screen_, devices_,   layout_,    devices_, random_,
+                        ".",     *os_.files, *os_.locks, devices_, *problems_};
     }
 
     const FramePresenter& presenter() const { return presenter_; }
@@ -39,7 +40,8 @@ class SdlBackend final : public Backend {
     SdlWindow window_;
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
-    SdlEventPump events_{window_, presenter_};
+    SdlKeyboardLayout layout_;
+    SdlEventPump events_{window_, presenter_, layout_};
     PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };

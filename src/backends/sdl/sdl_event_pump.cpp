@@ -6,8 +6,8 @@
 
 namespace sormilot {
 
-SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter)
-    : window_(window), presenter_(presenter) {}
+SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout)
+    : window_(window), presenter_(presenter), layout_(layout) {}
 
 void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     SDL_Event event;
@@ -44,7 +44,7 @@ void SdlEventPump::handleWindowEvent(std::uint8_t window_event) {
     }
 }
 
-std::optional<KeyText> SdlEventPump::takeKey() {
+std::optional<PlacedKey> SdlEventPump::takeKey() {
     return keys_.take();
 }
 
@@ -67,6 +67,9 @@ void SdlEventPump::handle(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             keys_.textInput(event.text.text);
+            break;
+        case SDL_KEYMAPCHANGED:
+            layout_.keymapChanged();
             break;
         default:
             break;

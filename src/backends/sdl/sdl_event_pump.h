@@ -7,6 +7,7 @@
 #include "backends/common/event_pump.h"
 #include "backends/common/frame_presenter.h"
 #include "backends/sdl/key_translation.h"
+#include "backends/sdl/sdl_keyboard_layout.h"
 #include "backends/sdl/sdl_window.h"
 #include "text/key_text.h"
 
@@ -14,14 +15,14 @@ union SDL_Event;
 
 namespace sormilot {
 
-// SDL's event queue turned into key texts, in arrival order; also keeps the window in step.
-// Closing the window throws QuitRequested from the wait that sees it.
+// SDL's event queue turned into key texts, in arrival order; also keeps the window and the
+// layout in step. Closing the window throws QuitRequested from the wait that sees it.
 class SdlEventPump final : public EventPump {
   public:
-    SdlEventPump(SdlWindow& window, FramePresenter& presenter);
+    SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout);
 
     void waitAtMost(std::chrono::milliseconds timeout) override;
-    std::optional<KeyText> takeKey() override;
+    std::optional<PlacedKey> takeKey() override;
 
   private:
     void handleQueued();
@@ -30,6 +31,7 @@ class SdlEventPump final : public EventPump {
 
     SdlWindow& window_;
     FramePresenter& presenter_;
+    SdlKeyboardLayout& layout_;
     KeyTranslator keys_;
 };
 

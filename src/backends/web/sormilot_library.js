@@ -36,6 +36,17 @@ mergeInto(LibraryManager.library, {
     return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) | (event.meta ? 32 : 0);
   },
 
+  sormilot_layout_character: function(code) {
+    var layout = window.sormilotPage.layout;
+    var key = layout ? layout.get(UTF8ToString(code)) : undefined;
+    var characters = key === undefined ? [] : [...key];
+    return characters.length === 1 ? characters[0].codePointAt(0) : 0;
+  },
+
+  sormilot_layout_changes: function() {
+    return window.sormilotPage.layoutChanges;
+  },
+
   // The key handler resolves the wait at once; otherwise a timer ends it.
   sormilot_wait: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {

@@ -6,6 +6,7 @@
 #include "backends/web/canvas_display.h"
 #include "backends/web/web_directory_locks.h"
 #include "backends/web/web_event_pump.h"
+#include "backends/web/web_keyboard_layout.h"
 #include "backends/web/web_problem_report.h"
 #include "platform/backend.h"
 #include "platform/os_services.h"
@@ -29,8 +30,8 @@ class WebBackend final : public Backend {
     WebBackend& operator=(const WebBackend&) = delete;
 
     Platform platform() override {
-        return Platform{screen_,    devices_, devices_, random_,  kWebDataDirectory,
-                        *os_.files, locks_,   devices_, problems_};
+        return Platform{screen_,           devices_,   layout_, devices_, random_,
+                        kWebDataDirectory, *os_.files, locks_,  devices_, problems_};
     }
 
   private:
@@ -43,6 +44,7 @@ class WebBackend final : public Backend {
     CanvasDisplay display_;
     FramePresenter presenter_{display_, screen_.framebuffer()};
     WebEventPump events_;
+    WebKeyboardLayout layout_;
     PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };

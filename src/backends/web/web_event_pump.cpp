@@ -15,7 +15,7 @@ void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     takePageEvents();
 }
 
-std::optional<KeyText> WebEventPump::takeKey() {
+std::optional<PlacedKey> WebEventPump::takeKey() {
     return keys_.take();
 }
 
@@ -28,7 +28,7 @@ void WebEventPump::takePageEvents() {
             return;
         }
         if (kind == kSormilotText) {
-            keys_.pushAll(keyTextsForTextInput(buffer));
+            keys_.pushAll(keysOfTypedText(buffer));
             continue;
         }
         const std::string_view names(buffer);

@@ -15,7 +15,7 @@ class WebEventPump final : public EventPump {
   public:
     // Yields to the page, which keeps painting and taking keys meanwhile.
     void waitAtMost(std::chrono::milliseconds timeout) override;
-    std::optional<KeyText> takeKey() override;
+    std::optional<PlacedKey> takeKey() override;
 
   private:
     // Moves the page's queued events into keys_.

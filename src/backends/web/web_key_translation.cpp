@@ -93,4 +93,19 @@ std::optional<KeyText> keyTextForKeyDown(const BrowserKeyDown& key) {
     return std::nullopt;
 }
 
+std::vector<PlacedKey> keysOfTypedText(std::string_view text_and_code) {
+    const std::size_t split = text_and_code.rfind('\n');
+    const std::string_view text = text_and_code.substr(0, split);
+    const std::string_view code =
+        split == std::string_view::npos ? std::string_view{} : text_and_code.substr(split + 1);
+    const std::vector<KeyText> texts = keyTextsForTextInput(text);
+    const std::optional<std::uint8_t> place =
+        texts.size() == 1 ? pcScanCodeOfCode(code) : std::nullopt;
+    std::vector<PlacedKey> keys;
+    for (const KeyText& typed : texts) {
+        keys.push_back({typed, place});
+    }
+    return keys;
+}
+
 }  // namespace sormilot

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "text/key_text.h"
 
@@ -22,5 +23,10 @@ struct BrowserKeyDown {
 // left Alt, 0 and its PC scan code (Alt+A is 0 30). Printable keys alone give nothing here,
 // and every key with the Meta (Super) key gives nothing: it is the desktop's.
 std::optional<KeyText> keyTextForKeyDown(const BrowserKeyDown& key);
+
+// The keys of a text the page passes on: what was typed, a line feed, and the `code` of the key
+// that typed it alone, which gives the key's place; empty after the line feed where no one key
+// did (a character composed after a dead key, or typed with AltGr).
+std::vector<PlacedKey> keysOfTypedText(std::string_view text_and_code);
 
 }  // namespace sormilot

@@ -19,8 +19,15 @@ inline constexpr int kSormilotCtrl = 8;
 inline constexpr int kSormilotAlt = 16;
 inline constexpr int kSormilotMeta = 32;
 // Takes the oldest queued event: its kind with the modifier bits, and in `buffer` the key's
-// `key` and `code` with a line feed between them, or the text typed, as NUL-terminated UTF-8.
+// `key` and `code` with a line feed between them, or the text typed and a line feed and the
+// `code` of the key that typed it alone (nothing where no one key did), as NUL-terminated UTF-8.
 int sormilot_next_event(char* buffer, int size);
+
+// What the browser's Keyboard Map API says the key of `code` types without Shift, as a Unicode
+// code point; 0 where the browser has no such API, or no one character for that key.
+int sormilot_layout_character(const char* code);
+// Counts the layouts that the page has read, so that the game can tell its labels are stale.
+int sormilot_layout_changes();
 
 // Yields to the page until an event is queued or `milliseconds` have passed.
 void sormilot_wait(int milliseconds);

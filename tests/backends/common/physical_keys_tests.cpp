@@ -16,7 +16,11 @@ TEST(PhysicalKeys, EachUsageAndEachCodeNamesOneKey) {
         EXPECT_TRUE(codes.insert(key.code).second) << key.code;
         EXPECT_EQ(pcScanCodeOfUsbUsage(key.usb_usage), key.pc_scan_code) << key.code;
         EXPECT_EQ(pcScanCodeOfCode(key.code), key.pc_scan_code) << key.code;
+        ASSERT_NE(typingKeyAt(key.pc_scan_code), nullptr) << key.code;
+        EXPECT_EQ(typingKeyAt(key.pc_scan_code)->pc_scan_code, key.pc_scan_code) << key.code;
     }
+    EXPECT_EQ(typingKeyAt(43)->code, "Backslash");      // not its ISO twin IntlHash
+    EXPECT_EQ(typingKeyAt(28), nullptr);                // Enter
     EXPECT_EQ(pcScanCodeOfUsbUsage(40), std::nullopt);  // Enter types no text
     EXPECT_EQ(pcScanCodeOfCode("Enter"), std::nullopt);
     EXPECT_EQ(pcScanCodeOfCode("keya"), std::nullopt);

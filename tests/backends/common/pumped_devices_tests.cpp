@@ -30,17 +30,17 @@ class FakePump final : public EventPump {
         arrived.insert(arrived.end(), arriving.begin(), arriving.end());
         arriving.clear();
     }
-    std::optional<KeyText> takeKey() override {
+    std::optional<PlacedKey> takeKey() override {
         if (arrived.empty()) {
             return std::nullopt;
         }
-        KeyText key = arrived.front();
+        PlacedKey key = arrived.front();
         arrived.pop_front();
         return key;
     }
 
-    std::deque<KeyText> arrived;
-    std::vector<KeyText> arriving;
+    std::deque<PlacedKey> arrived;
+    std::vector<PlacedKey> arriving;
     std::vector<milliseconds> waits;
     std::function<void()> during_wait;
 };
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
     PumpedDevices, PresentBeforeRead,
     testing::Values(RuleCase{"AKeyWaiting", kAnHour_s,
                              [](Devices& d) {
-                                 d.pump.arrived.emplace_back("a");
-                                 EXPECT_EQ(d.devices.poll(), "a");
+                                 d.pump.arrived.push_back({"a", 30});
+                                 EXPECT_EQ(d.devices.pollPlaced(), (PlacedKey{"a", 30}));
                              },
                              true},
                     RuleCase{"AKeyThatWakesTheWait", kAnHour_s,
                              [](Devices& d) {
-                                 d.pump.arriving.emplace_back("a");
+                                 d.pump.arriving.push_back({"a", 30});
                                  EXPECT_EQ(d.devices.poll(), "a");
                                  EXPECT_EQ(d.pump.waits.size(), 1u);
                              },
@@ -157,7 +157,7 @@ TEST(PumpedDevices, OnlyALoopThatReadsNothingButTheClockRestsUntilTheNextHundred
     EXPECT_GE(devices.pump.waits[0], 1ms);
     EXPECT_LE(devices.pump.waits[0], 11ms);
 
-    devices.pump.arrived.emplace_back("a");
+    devices.pump.arrived.push_back({"a", 30});
     EXPECT_EQ(devices.devices.poll(), "a");
     devices.devices.read();
     EXPECT_EQ(devices.pump.waits.size(), 1u) << "the read after a key rested";

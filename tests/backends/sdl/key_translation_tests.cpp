@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "support/placed_key_printing.h"
 
 namespace sormilot {
 namespace {
@@ -96,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDown, testing::ValuesIn(kKeyDownCases),
 std::vector<KeyText> takeAll(KeyTranslator& translator) {
     std::vector<KeyText> keys;
     while (auto key = translator.take()) {
+        keys.push_back(std::move(key->text));
+    }
+    return keys;
+}
+
+std::vector<PlacedKey> takePlaced(KeyTranslator& translator) {
+    std::vector<PlacedKey> keys;
+    while (auto key = translator.take()) {
         keys.push_back(std::move(*key));
     }
     return keys;
@@ -175,6 +186,62 @@ TEST(KeyTranslator, TheTextOfAnAltOrSuperKeyIsNoKeyOfItsOwn) {
     translator.textInput("d");
     translator.endOfEvents();
     EXPECT_EQ(takeAll(translator), (std::vector<KeyText>{keys::extended(32), "@", "\x15", "d"}));
+}
+
+TEST(KeyTranslator, ACharacterTypedByOneKeyAloneCarriesThePlaceOfThatKey) {
+    KeyTranslator translator;
+    translator.keyDown(keysym(SDLK_a, SDL_SCANCODE_A));
+    translator.textInput("a");
+    translator.keyDown(keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    translator.keyDown(keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_CAPS));
+    translator.textInput("A");
+    // Whatever the layout types there: the US layout's ; and the French layout's q.
+    translator.keyDown(keysym(SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON));
+    translator.textInput(";");
+    translator.keyDown(keysym(SDLK_q, SDL_SCANCODE_A));
+    translator.textInput("q");
+    translator.endOfEvents();
+    EXPECT_EQ(takePlaced(translator),
+              (std::vector<PlacedKey>{{"a", 30}, {"A", 30}, {";", 39}, {"q", 30}}));
+
+    // AltGr's characters, keypad digits and Ctrl's keys come from no one key's own character.
+    translator.keyDown(keysym(SDLK_s, SDL_SCANCODE_S, KMOD_RALT));
+    translator.textInput("\xC3\x9F");  // ß
+    translator.keyDown(keysym(SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_NUM));
+    translator.textInput("1");
+    translator.keyDown(keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL));
+    translator.keyDown(keysym(SDLK_d, SDL_SCANCODE_D));
+    translator.textInput("d");
+    translator.endOfEvents();
+    EXPECT_EQ(takePlaced(translator),
+              (std::vector<PlacedKey>{
+                  {"\xE1", std::nullopt}, {"1", std::nullopt}, {"\x01", std::nullopt}, {"d", 32}}));
+}
+
+TEST(KeyTranslator, ACharacterComposedAfterADeadKeyCarriesNoPlace) {
+    KeyTranslator translator;
+    // The dead diaeresis, Shift, then the key of A: Ä, as the key of A alone never types it.
+    translator.keyDown(keysym(SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET));
+    translator.keyDown(keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    translator.keyDown(keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
+    translator.textInput("\xC3\x84");
+    translator.keyDown(keysym(SDLK_s, SDL_SCANCODE_S));
+    translator.textInput("s");
+    // A key the dead key does not compose with comes with the diaeresis (which code page 437
+    // lacks); Enter leaves no dead key waiting.
+    translator.keyDown(keysym(SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET));
+    translator.keyDown(keysym(SDLK_x, SDL_SCANCODE_X));
+    translator.textInput("\xC2\xA8x");
+    translator.keyDown(keysym(SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET));
+    translator.keyDown(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    translator.keyDown(keysym(SDLK_f, SDL_SCANCODE_F));
+    translator.textInput("f");
+    translator.endOfEvents();
+    EXPECT_EQ(takePlaced(translator), (std::vector<PlacedKey>{{"\x8E", std::nullopt},
+                                                              {"s", 31},
+                                                              {"x", std::nullopt},
+                                                              {"\r", std::nullopt},
+                                                              {"f", 33}}));
 }
 
 TEST(FullscreenToggle, IsAltWithEitherEnterOnly) {

@@ -4,6 +4,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "support/placed_key_printing.h"
 
 namespace sormilot {
 namespace {
@@ -59,6 +62,29 @@ const KeyDownCase kKeyDownCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrowserKey, testing::ValuesIn(kKeyDownCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrowserText, ACharacterTypedByItsKeyAloneCarriesThePlaceOfItsCode) {
+    struct Case {
+        const char* text_and_code;
+        std::vector<PlacedKey> expected;
+    };
+    const Case cases[] = {
+        {"a\nKeyA", {{"a", 30}}},
+        {"A\nKeyA", {{"A", 30}}},
+        {"\u00f6\nSemicolon", {{"\x94", 39}}},
+        {";\nSemicolon", {{";", 39}}},  // the US layout's key of \u00d6
+        {"q\nKeyA", {{"q", 30}}},       // the French layout's key of A
+        // Composed in the text field, or typed with AltGr: no one key's place.
+        {"\u00e4\n", {{"\x84", std::nullopt}}},
+        {"ab\n", {{"a", std::nullopt}, {"b", std::nullopt}}},
+        {"1\nNumpad1", {{"1", std::nullopt}}},
+        {"\u20ac\nKeyE", {}},  // \u20ac has no code
+        {"x", {{"x", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keysOfTypedText(c.text_and_code), c.expected) << c.text_and_code;
+    }
+}
 
 }  // namespace
 }  // namespace sormilot

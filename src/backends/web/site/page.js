@@ -1,6 +1,7 @@
-// The page around the game: keys queued from the first moment, the canvas scaled by whole
-// factors, full screen, the top-ten list kept in IndexedDB, its download and upload, and the
-// problem line. The game's C++ reaches this through window.sormilotPage.
+// The page around the game: keys queued from the first moment, the keyboard layout where the
+// browser tells it, the canvas scaled by whole factors, full screen, the top-ten list kept in
+// IndexedDB, its download and upload, and the problem line. The game's C++ reaches this through
+// window.sormilotPage.
 (function() {
   'use strict';
 
@@ -17,6 +18,8 @@
     context: canvas.getContext('2d', {alpha: false}),
     frames: [],
     release: null,
+    layout: null,
+    layoutChanges: 0,
   };
   window.sormilotPage = page;
 
@@ -32,6 +35,29 @@
   function queue(event) {
     page.events.push(event);
     if (page.wake) page.wake();
+  }
+
+  // What each key types, from the Keyboard Map API where the browser has it (not in every
+  // browser, and only on a secure origin); the game labels its keys with it. The browser sends no
+  // event when the layout changes, so it is read again when the window gets the keyboard back and
+  // when a key types something else than the layout said.
+  var layoutEntries = '';
+  function readLayout() {
+    if (!navigator.keyboard || !navigator.keyboard.getLayoutMap) return;
+    navigator.keyboard.getLayoutMap().then(function(layout) {
+      var entries = JSON.stringify([...layout.entries()].sort());
+      if (entries === layoutEntries) return;
+      layoutEntries = entries;
+      page.layout = layout;
+      ++page.layoutChanges;
+      if (page.wake) page.wake();
+    }).catch(function() {});
+  }
+  readLayout();
+  window.addEventListener('focus', readLayout);
+  function typedAsTheLayoutSays(event) {
+    var said = page.layout ? page.layout.get(event.code) : undefined;
+    return said === undefined || event.shiftKey || said.toLowerCase() === event.key.toLowerCase();
   }
 
   function toggleFullscreen() {
@@ -55,10 +81,13 @@
     // The left Alt; AltGr types characters of its own.
     var alt = event.altKey && !event.getModifierState('AltGraph');
     // A plain character is taken at its keydown, a millisecond before the text field would
-    // give it; a dead key and whatever it composes still come through the field.
+    // give it, with its key's place; a dead key and whatever it composes still come through the
+    // field, without a place. So does a character of AltGr's.
     if (character && !event.ctrlKey && !event.altKey) {
       event.preventDefault();
-      queue({kind: 2, text: event.key});
+      var place = event.getModifierState('AltGraph') ? '' : event.code;
+      queue({kind: 2, text: event.key + '\n' + place});
+      if (!typedAsTheLayoutSays(event)) readLayout();
       return;
     }
     var ctrlLetter = event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key);
@@ -75,12 +104,12 @@
   // Printable characters come as text, so that a dead key and the next one give one letter.
   keyField.addEventListener('input', function(event) {
     if (!event.isComposing && event.inputType === 'insertText' && event.data) {
-      queue({kind: 2, text: event.data});
+      queue({kind: 2, text: event.data + '\n'});
     }
     if (!event.isComposing) keyField.value = '';
   });
   keyField.addEventListener('compositionend', function(event) {
-    if (event.data) queue({kind: 2, text: event.data});
+    if (event.data) queue({kind: 2, text: event.data + '\n'});
     keyField.value = '';
   });
   function focusKeys() {
