@@ -46,6 +46,7 @@ int play(int argc, char** argv) {
     const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
     sormilot::Platform platform = backend->platform();
     sormilot::GameState state;
+    state.ScreenLanguage = line.language;
     sormilot::RunGame(platform, state);
     return 0;
 }

@@ -31,7 +31,7 @@ MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
         ShowResults(platform, state);
         const TopTenOutcome outcome = UpdateTopTen(platform, state);
         state.BackFromDetails = 0;
-        tellTopTenOutcome(platform.screen, outcome);
+        tellTopTenOutcome(platform.screen, textsOf(state.ScreenLanguage), outcome);
         const MenuChoice choice = ShowListAndMenu(platform, state);
         if (choice != MenuChoice::Details) {
             return choice;
@@ -45,7 +45,7 @@ MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
 
 void RunGame(Platform& platform, GameState& state) {
     startUp(platform, state);
-    ShowIntroScreen(platform);
+    ShowIntroScreen(platform, state);
     for (;;) {
         EnterPlayerName(platform, state);
         ShowInstructionScreen(platform, state);

@@ -4,15 +4,12 @@
 #include <string_view>
 
 #include "game/key_wait.h"
+#include "game/texts.h"
 #include "screen/palette.h"
-#include "text/cp437.h"
 
 namespace sormilot {
 
 namespace {
-
-constexpr std::string_view kPrompt =
-    "Ihan ensimmäiseksi sinun pitäisi antaa nimesi: (max 16 kirjainta)"_cp437;
 
 // Byte strings compare as unsigned codes, a text that begins a longer one being the smaller.
 bool lessThan(std::string_view a, std::string_view b) {
@@ -65,7 +62,8 @@ void EnterPlayerName(Platform& platform, GameState& state) {
     Screen& screen = platform.screen;
     screen.clear();
     // No colour of its own: the prompt shows in whatever colour the step before left.
-    screen.print(kPrompt, LineEnd::Yes);
+    const PlacedText& prompt = textsOf(state.ScreenLanguage).name_prompt;
+    screen.printAt(prompt.row, prompt.col, prompt.text);
     while (true) {
         drawNameLine(screen, state.PlayerName);
         state.LastKey = waitForKey(platform.keyboard);

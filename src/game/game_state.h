@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/texts.h"
 #include "text/key_text.h"
 
 namespace sormilot {
@@ -31,6 +32,7 @@ struct GameState {
     std::string PlayerName;
     float BackFromDetails = 0;
     KeyText LastKey;
+    Language ScreenLanguage = Language::Finnish;  // the command line's choice; every screen's texts
 
     // Test run.
     float DrawCounter = 0;

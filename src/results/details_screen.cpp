@@ -4,71 +4,56 @@
 #include <string_view>
 
 #include "game/key_wait.h"
+#include "game/texts.h"
 #include "results/reaction_mean.h"
 #include "screen/palette.h"
-#include "text/cp437.h"
 
 namespace sormilot {
 
 namespace {
 
-constexpr std::string_view kKeyMeanLabel = "   Reaktioaika:";
-
-struct KeyLine {
-    int target;
-    std::string_view count_label;
-};
-
-constexpr std::array<KeyLine, 4> kLeftKeys{{
-    {1, "Näppäilyjä vasemman käden pikkusormella"_cp437},
-    {2, "Näppäilyjä vasemman käden nimettömällä"_cp437},
-    {3, "Näppäilyjä vasemman käden keskisormella"_cp437},
-    {4, "Näppäilyjä vasemman käden etusormella"_cp437},
-}};
-
-constexpr std::array<KeyLine, 4> kRightKeys{{
-    {5, "Näppäilyjä oikean käden etusormella"_cp437},
-    {6, "Näppäilyjä oikean käden keskisormella"_cp437},
-    {7, "Näppäilyjä oikean käden nimettömällä"_cp437},
-    {8, "Näppäilyjä oikean käden pikkusormella"_cp437},
-}};
+// The TargetKeys of each hand's fingers, in the order of the texts' finger lines.
+constexpr std::array<int, 4> kLeftTargets{1, 2, 3, 4};
+constexpr std::array<int, 4> kRightTargets{5, 6, 7, 8};
 
 // A count line, and under it the mean line when there is anything to average.
-void printStatistic(Screen& screen, std::string_view count_label, std::string_view mean_label,
-                    const KeyStats& stats) {
-    screen.print(count_label, LineEnd::No);
+void printStatistic(Screen& screen, const Texts& texts, const PlacedText& count_label,
+                    const PlacedText& mean_label, const KeyStats& stats) {
+    screen.print(count_label.text, LineEnd::No);
     screen.printNumber(stats.count, LineEnd::Yes);
     if (stats.count > 0) {
-        screen.print(mean_label, LineEnd::No);
-        printMeanReactionTime(screen, stats);
+        screen.print(mean_label.text, LineEnd::No);
+        printMeanReactionTime(screen, stats, texts.seconds);
     }
 }
 
-void printHand(Screen& screen, const GameState& state, std::string_view count_label,
-               std::string_view mean_label, const KeyStats& hand,
-               const std::array<KeyLine, 4>& keys) {
-    printStatistic(screen, count_label, mean_label, hand);
-    for (const KeyLine& key : keys) {
-        printStatistic(screen, key.count_label, kKeyMeanLabel, state.FingerStats[key.target]);
+void printHand(Screen& screen, const Texts& texts, const GameState& state,
+               const PlacedText& count_label, const PlacedText& mean_label, const KeyStats& hand,
+               const std::array<PlacedText, 4>& finger_labels, const std::array<int, 4>& targets) {
+    printStatistic(screen, texts, count_label, mean_label, hand);
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        printStatistic(screen, texts, finger_labels[k], texts.details_finger_mean,
+                       state.FingerStats[static_cast<std::size_t>(targets[k])]);
     }
 }
 
 }  // namespace
 
 void ShowDetails(Platform& platform, const GameState& state) {
+    const Texts& texts = textsOf(state.ScreenLanguage);
     Screen& screen = platform.screen;
     screen.clear();
     screen.setColour(colours::kLightGreen);
 
-    printStatistic(screen, "Näppäilyjä yhteensä:"_cp437,
-                   "Keskireaktioaika:", KeyStats{state.CorrectCount, state.TotalTimeSum});
+    printStatistic(screen, texts, texts.details_total, texts.details_total_mean,
+                   KeyStats{state.CorrectCount, state.TotalTimeSum});
     screen.print("", LineEnd::Yes);
-    printHand(screen, state, "Näppäilyjä vasemmalla kädellä:"_cp437,
-              "   Vasemman käden reaktioaika:"_cp437, state.LeftHandStats, kLeftKeys);
+    printHand(screen, texts, state, texts.details_left_hand, texts.details_left_hand_mean,
+              state.LeftHandStats, texts.details_left_fingers, kLeftTargets);
     screen.print("", LineEnd::Yes);
-    printHand(screen, state, "Näppäilyjä oikealla kädellä:"_cp437,
-              "   Oikean käden reaktioaika:"_cp437, state.RightHandStats, kRightKeys);
-    screen.print("Paina jotain näppäintä jatkaaksesi..."_cp437, LineEnd::Yes);
+    printHand(screen, texts, state, texts.details_right_hand, texts.details_right_hand_mean,
+              state.RightHandStats, texts.details_right_fingers, kRightTargets);
+    screen.print(texts.details_press_key.text, LineEnd::Yes);
 
     waitForKey(platform.keyboard);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/texts.h"
 #include "screen/palette.h"
-#include "text/cp437.h"
 #include "text/key_text.h"
 
 namespace sormilot {
@@ -34,12 +34,6 @@ constexpr std::array<PlaceStyle, kPlaceCount> kPlaceStyles{{
     {colours::kBrown, "10."},
 }};
 
-constexpr std::array<std::string_view, 3> kMenuLines{
-    "1. Haluan nähdä reaktioaikani tarkemmin."_cp437,
-    "2. Uusi peli",
-    "3. Lopetus",
-};
-
 // The score goes first, so a hand-edited name long enough to reach it covers it.
 void drawPlace(Screen& screen, const TopTenList& list, int place, int colour) {
     const int row = 11 + place;
@@ -57,15 +51,14 @@ void drawList(Screen& screen, const TopTenList& list) {
     }
 }
 
-void drawMenu(Screen& screen, float menu_item) {
+void drawMenu(Screen& screen, const Texts& texts, float menu_item) {
     screen.setColour(colours::kLightGreen);
-    screen.moveTo(23, 5);
-    screen.print("Valitse:", LineEnd::Yes);
+    screen.printAt(texts.menu_caption.row, texts.menu_caption.col, texts.menu_caption.text);
     for (int line = 1; line <= 3; ++line) {
         screen.setColour(menu_item == static_cast<float>(line) ? colours::kYellow
                                                                : colours::kLightRed);
-        screen.moveTo(23 + line, 2);
-        screen.print(kMenuLines[line - 1], LineEnd::Yes);
+        const PlacedText& text = texts.menu_lines.at(static_cast<std::size_t>(line - 1));
+        screen.printAt(text.row, text.col, text.text);
     }
 }
 
@@ -118,7 +111,7 @@ KeyOutcome applyKey(const KeyText& key, float& menu_item) {
 MenuChoice ShowListAndMenu(Platform& platform, GameState& state) {
     drawList(platform.screen, state.TopTen);
     for (;;) {
-        drawMenu(platform.screen, state.MenuItem);
+        drawMenu(platform.screen, textsOf(state.ScreenLanguage), state.MenuItem);
         const KeyText key = flashUntilKey(platform, state);
         switch (applyKey(key, state.MenuItem)) {
             case KeyOutcome::Quit:

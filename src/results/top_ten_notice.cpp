@@ -1,40 +1,37 @@
 #include "results/top_ten_notice.h"
 
-#include <string_view>
-
 #include "screen/palette.h"
-#include "text/cp437.h"
 
 namespace sormilot {
 
 namespace {
 
-// Empty where there is nothing to tell.
-std::string_view noticeFor(TopTenOutcome outcome) {
+// Nothing where there is nothing to tell.
+const PlacedText* noticeFor(const Texts& texts, TopTenOutcome outcome) {
     switch (outcome) {
         case TopTenOutcome::Unreadable:
-            return "Tiedostoa sormilot.top ei voitu lukea, joten listaa ei tallennettu."_cp437;
+            return &texts.notice_unreadable;
         case TopTenOutcome::NotKept:
-            return "Listaa ei voitu tallentaa tiedostoon sormilot.top."_cp437;
+            return &texts.notice_not_kept;
         case TopTenOutcome::ReadInPart:
-            return "Tiedostosta sormilot.top luettiin vain osa; vanha sisältö on varmuuskopiossa."_cp437;
+            return &texts.notice_read_in_part;
         case TopTenOutcome::KeptUnlocked:
-            return "Listaa ei voitu lukita: yhtä aikaa tallennettu tulos voi puuttua."_cp437;
+            return &texts.notice_kept_unlocked;
         case TopTenOutcome::Kept:
             break;
     }
-    return {};
+    return nullptr;
 }
 
 }  // namespace
 
-void tellTopTenOutcome(Screen& screen, TopTenOutcome outcome) {
-    const std::string_view notice = noticeFor(outcome);
-    if (notice.empty()) {
+void tellTopTenOutcome(Screen& screen, const Texts& texts, TopTenOutcome outcome) {
+    const PlacedText* notice = noticeFor(texts, outcome);
+    if (notice == nullptr) {
         return;
     }
     screen.setColour(colours::kLightCyan);
-    screen.printAt(kNoticeRow, kNoticeCol, notice);
+    screen.printAt(notice->row, notice->col, notice->text);
 }
 
 }  // namespace sormilot

@@ -43,6 +43,10 @@ void printLabel(Screen& screen, int row, int col, char label) {
     screen.printAt(row, col, std::string_view(&label, 1));
 }
 
+void printText(Screen& screen, const PlacedText& text) {
+    screen.printAt(text.row, text.col, text.text);
+}
+
 void printRowLabels(Screen& screen, const KeyLabels& labels) {
     screen.setColour(kBlue);
     for (const KeyRow& row : kKeyRows) {
@@ -65,7 +69,7 @@ void printHomeLabels(Screen& screen, const KeyLabels& labels, TargetKey target) 
 
 }  // namespace
 
-void DrawTestScreen(Screen& screen, const KeyLabels& labels) {
+void DrawTestScreen(Screen& screen, const KeyLabels& labels, const Texts& texts) {
     screen.clear();
     printRowLabels(screen, labels);
 
@@ -78,10 +82,10 @@ void DrawTestScreen(Screen& screen, const KeyLabels& labels) {
     // Printed over the blue labels, so the home keys show green and the rest stay blue.
     printHomeLabels(screen, labels, 0);
     screen.setColour(kLightGreen);
-    screen.printAt(2, 65, "Aikaa kulunut:");
+    printText(screen, texts.elapsed_caption);
     drawProgressFrame(screen);
     screen.setColour(kLightGreen);
-    screen.printAt(24, 10, "Testin edistyminen:");
+    printText(screen, texts.progress_caption);
 }
 
 void ShowTarget(Screen& screen, TargetKey target, const KeyLabels& labels) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/texts.h"
 #include "screen/screen.h"
 #include "typing/key_labels.h"
 
@@ -53,8 +54,8 @@ inline constexpr int kProgressFrameTop_px = 400;
 inline constexpr int kProgressFrameRight_px = 349;
 inline constexpr int kProgressFrameBottom_px = 420;
 
-// Clears the screen and draws the whole keyboard picture with no key ringed.
-void DrawTestScreen(Screen& screen, const KeyLabels& labels);
+// Clears the screen and draws the whole keyboard picture with no key ringed, and its captions.
+void DrawTestScreen(Screen& screen, const KeyLabels& labels, const Texts& texts);
 
 // Repaints the eight home keys with `target` ringed in yellow, restores the grid lines the
 // cells covered and redraws the progress frame. Leaves colour 12 current.

@@ -15,8 +15,6 @@ using namespace colours;
 constexpr double kPause_s = 2.0;
 constexpr float kKeysPerTest = 100;
 constexpr double kFullSpeed_s = 200.0;
-constexpr int kPauseRow = 15;
-constexpr int kPauseCol = 20;
 constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;
 constexpr int kProgressBarStep_px = 3;
 
@@ -43,14 +41,16 @@ void followLayout(Platform& platform, const GameState& state, DrawnLabels& drawn
 }
 
 void pauseBeforeTest(Platform& platform, GameState& state, const DrawnLabels& drawn) {
-    DrawTestScreen(platform.screen, drawn.labels);
+    const PlacedText& get_ready = textsOf(state.ScreenLanguage).get_ready;
+    DrawTestScreen(platform.screen, drawn.labels, textsOf(state.ScreenLanguage));
     state.PauseStartTime = platform.clock.read();
     platform.screen.setColour(kLightGreen);
-    platform.screen.printAt(kPauseRow, kPauseCol, "Valmiina...");
+    platform.screen.printAt(get_ready.row, get_ready.col, get_ready.text);
     // Keys struck meanwhile stay queued for the first poll after the first target is shown.
     while (secondsBetween(state.PauseStartTime, platform.clock.read()) <= kPause_s) {
     }
-    platform.screen.printAt(kPauseRow, kPauseCol, std::string(18, ' '));
+    platform.screen.printAt(get_ready.row, get_ready.col,
+                            std::string(static_cast<std::size_t>(get_ready.width), ' '));
     state.TestStartTime = platform.clock.read();
 }
 
@@ -145,8 +145,9 @@ void countCorrectKey(Platform& platform, GameState& state) {
 void finishTest(Platform& platform, GameState& state) {
     state.TestEndTime = platform.clock.read();
     state.SpeedPoints = speedPointsFor(state.TestStartTime, state.TestEndTime);
+    const PlacedText& test_over = textsOf(state.ScreenLanguage).test_over;
     platform.screen.setColour(kLightGreen);
-    platform.screen.printAt(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437);
+    platform.screen.printAt(test_over.row, test_over.col, test_over.text);
     while (platform.keyboard.poll() != keys::plain(keys::kEnter)) {
     }
 }

@@ -1,7 +1,7 @@
 #include "support/game_player.h"
 
+#include "game/texts.h"
 #include "support/text_grid.h"
-#include "text/cp437.h"
 
 namespace sormilot::support {
 
@@ -10,6 +10,30 @@ namespace {
 // The name prompt takes whatever colour the screen before it left, so its colour is read first.
 bool readsInItsOwnColour(const TextGrid& grid, int row, int col, std::string_view text) {
     return grid.reads(row, col, text, grid.colour(row, col));
+}
+
+bool readsText(const TextGrid& grid, const PlacedText& text, int colour) {
+    return grid.reads(text.row, text.col, text.text, colour);
+}
+
+Shown shownIn(const TextGrid& grid, const Texts& texts) {
+    if (readsText(grid, texts.menu_caption, 10)) {
+        return Shown::Menu;
+    }
+    if (readsText(grid, texts.details_total, 10)) {
+        return Shown::Details;
+    }
+    if (readsText(grid, texts.instructions_after_keys.back(), 10)) {
+        return Shown::Instructions;
+    }
+    const PlacedText& prompt = texts.name_prompt;
+    if (readsInItsOwnColour(grid, prompt.row, prompt.col, prompt.text)) {
+        return Shown::NameEntry;
+    }
+    if (readsText(grid, texts.intro.front(), 10)) {
+        return Shown::Intro;
+    }
+    return Shown::Unknown;
 }
 
 }  // namespace
@@ -37,22 +61,14 @@ GamePlayer& GamePlayer::startGame(std::string_view name) {
     return then(Shown::Instructions, {" "});
 }
 
+// The screens in every language the game speaks.
 Shown GamePlayer::shown(const Framebuffer& framebuffer) {
     const TextGrid grid(framebuffer);
-    if (grid.reads(23, 5, "Valitse:", 10)) {
-        return Shown::Menu;
-    }
-    if (grid.reads(1, 1, "Näppäilyjä yhteensä:"_cp437, 10)) {
-        return Shown::Details;
-    }
-    if (grid.reads(28, 19, "Onnea testiin!!!", 10)) {
-        return Shown::Instructions;
-    }
-    if (readsInItsOwnColour(grid, 1, 1, "Ihan ensimm"_cp437)) {
-        return Shown::NameEntry;
-    }
-    if (grid.reads(1, 4, "Tervetuloa", 10)) {
-        return Shown::Intro;
+    for (const Language language : kLanguages) {
+        const Shown seen = shownIn(grid, textsOf(language));
+        if (seen != Shown::Unknown) {
+            return seen;
+        }
     }
     if (readRingedKey(framebuffer)) {
         return Shown::TestRun;

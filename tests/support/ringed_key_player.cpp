@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/texts.h"
 #include "screen/palette.h"
 #include "support/text_grid.h"
 #include "text/cp437.h"
@@ -11,8 +12,14 @@
 namespace sormilot::support {
 
 bool RingedKeyPlayer::endMessageShown(const Framebuffer& framebuffer) {
-    return TextGrid(framebuffer)
-        .reads(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, colours::kLightGreen);
+    const TextGrid grid(framebuffer);
+    for (const Language language : kLanguages) {
+        const PlacedText& message = textsOf(language).test_over;
+        if (grid.reads(message.row, message.col, message.text, colours::kLightGreen)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 PlacedKey RingedKeyPlayer::letterOf(int key, LetterCase letter_case) {

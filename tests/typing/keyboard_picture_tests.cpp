@@ -172,7 +172,7 @@ bool inHomeCell(int x, int y) {
 TEST(KeyboardPicture, DrawTestScreenShowsTheWholePictureWithNoKeyRinged) {
     Screen screen;
     screen.fillBox(0, 0, 639, 479, 7);
-    DrawTestScreen(screen, kFinnish);
+    DrawTestScreen(screen, kFinnish, kFinnishTexts);
     const Framebuffer& fb = screen.framebuffer();
 
     expectLabels(fb);
@@ -199,9 +199,9 @@ TEST(KeyboardPicture, DrawTestScreenShowsTheWholePictureWithNoKeyRinged) {
 TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
     const std::vector<int> sequence = {8, 8, 1, 4, 5, 8, 2, 3, 7, 6, 6, 1};
     Screen fresh;
-    DrawTestScreen(fresh, kFinnish);
+    DrawTestScreen(fresh, kFinnish, kFinnishTexts);
     Screen screen;
-    DrawTestScreen(screen, kFinnish);
+    DrawTestScreen(screen, kFinnish, kFinnishTexts);
     std::vector<Line> lines = gridLines();
     for (const Line& l : frameLines()) {
         lines.push_back(l);
@@ -234,7 +234,7 @@ TEST(KeyboardPicture, ShowTargetRingsExactlyOneKeyWhateverWasRingedBefore) {
         EXPECT_EQ(changed, "");
 
         Screen single;
-        DrawTestScreen(single, kFinnish);
+        DrawTestScreen(single, kFinnish, kFinnishTexts);
         ShowTarget(single, static_cast<TargetKey>(target), kFinnish);
         EXPECT_TRUE(samePicture(screen, single)) << "a trace of an earlier ring is left";
     }
@@ -248,7 +248,7 @@ TEST_P(LayoutLabels, EachKeyIsLabelledWithWhatTheLayoutTypesThere) {
     scripted.set(support::charactersOf(layout));
     const KeyLabels labels(scripted);
     Screen screen;
-    DrawTestScreen(screen, labels);
+    DrawTestScreen(screen, labels, kFinnishTexts);
     ShowTarget(screen, 8, labels);
     const Framebuffer& fb = screen.framebuffer();
     EXPECT_EQ(support::shownLabels(fb, 5), layout.top_labels);
@@ -263,7 +263,7 @@ TEST_P(LayoutLabels, EachKeyIsLabelledWithWhatTheLayoutTypesThere) {
     // Where the layout types what the Finnish keyboard shows, not a pixel changes.
     if (layout.home_labels == "ASDFGHJKLÖÄ"_cp437 && layout.top_labels == "QWERTYUIOPÅ"_cp437) {
         Screen finnish;
-        DrawTestScreen(finnish, kFinnish);
+        DrawTestScreen(finnish, kFinnish, kFinnishTexts);
         ShowTarget(finnish, 8, kFinnish);
         EXPECT_TRUE(samePicture(screen, finnish));
     }

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     try {
         Screen screen;
         const KeyLabels finnish;
-        DrawTestScreen(screen, finnish);
+        DrawTestScreen(screen, finnish, kFinnishTexts);
         ShowTarget(screen, kIconKey, finnish);
         const HomeKey& key = homeKey(kIconKey);
         const int left_px = key.cell_left_px - kMargin_px;
