@@ -1,6 +1,7 @@
-// Renders the README's pictures of each screen from a scripted game on the headless backend,
-// each pixel doubled, as PNG files; or, with --check, renders them again and tells which of
-// the files no longer match the program.
+// Renders the README's pictures of each screen from scripted games on the headless backend,
+// each pixel doubled, as PNG files: every screen in Finnish, every screen in English on the US
+// layout, and the test on the French layout; or, with --check, renders them again and tells
+// which of the files no longer match the program.
 // Usage: screenshots OUTPUT_DIR | screenshots --check DIR
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "backends/headless/headless_backend.h"
 #include "flow/game_flow.h"
@@ -45,11 +47,40 @@ TopTenList startingList() {
     return list;
 }
 
+// One game to take pictures of: its language, the layout its player has (none known: the
+// Finnish labels), and the names its pictures take.
+struct Setting {
+    Language language;
+    // What the home row's keys type from A's place on, and the rows above and below it.
+    std::u32string top, home, bottom;
+    std::string prefix;      // before each screen's name
+    std::string test_name;   // the test's picture
+    bool only_test = false;  // takes no picture but the test's
+};
+
+const Setting kSettings[] = {
+    {Language::Finnish, U"", U"", U"", "", "test", false},
+    {Language::English, U"qwertyuiop[", U"asdfghjkl;'", U"zxcvbnm,.", "en-", "test-us", false},
+    {Language::English, U"azertyuiop", U"qsdfghjklm\u00F9", U"wxcvbn,;:", "", "test-fr", true},
+};
+
+ScriptedLayout::Characters charactersOf(const Setting& setting) {
+    ScriptedLayout::Characters characters;
+    const std::pair<std::uint8_t, const std::u32string*> rows[] = {
+        {16, &setting.top}, {30, &setting.home}, {44, &setting.bottom}};
+    for (const auto& [first, row] : rows) {
+        for (std::size_t i = 0; i < row->size(); ++i) {
+            characters[static_cast<std::uint8_t>(first + i)] = (*row)[i];
+        }
+    }
+    return characters;
+}
+
 // Plays one game, naming the screens as it meets them, and ends it from the menu.
 class ScriptedGame {
   public:
-    ScriptedGame(HeadlessBackend& headless, GameState& state)
-        : headless_(headless), state_(state) {}
+    ScriptedGame(HeadlessBackend& headless, GameState& state, const Setting& setting)
+        : headless_(headless), state_(state), setting_(setting) {}
 
     const std::map<std::string, std::string>& pictures() const { return pictures_; }
 
@@ -105,7 +136,10 @@ class ScriptedGame {
     enum class Step { Intro, NameTyping, NameTyped, Instructions, Test, Menu, Details, Quit, Done };
 
     void take(const std::string& name) {
-        pictures_[name] = png::indexedPicture(headless_.screen().framebuffer(), kScale);
+        if (!setting_.only_test || name == setting_.test_name) {
+            pictures_[setting_.prefix + name] =
+                png::indexedPicture(headless_.screen().framebuffer(), kScale);
+        }
     }
 
     void answerTarget(ScriptedKeyboard& keyboard) {
@@ -115,8 +149,12 @@ class ScriptedGame {
             return;
         }
         const int correct = static_cast<int>(state_.CorrectCount);
-        if (state_.CorrectCount == kCorrectKeysShown && !pictures_.contains("test")) {
-            take("test");
+        if (state_.CorrectCount == kCorrectKeysShown && !test_taken_) {
+            // Named whole, as the test pictures of the layouts are.
+            const std::string prefix = std::exchange(setting_.prefix, "");
+            take(setting_.test_name);
+            setting_.prefix = prefix;
+            test_taken_ = true;
         }
         // Reaction times that vary as a person's do, and now and then a wrong key first.
         const double now_s = headless_.clock().time();
@@ -130,12 +168,14 @@ class ScriptedGame {
 
     HeadlessBackend& headless_;
     GameState& state_;
+    Setting setting_;
+    bool test_taken_ = false;
     Step step_ = Step::Intro;
     int menu_passes_ = 0;
     std::map<std::string, std::string> pictures_;
 };
 
-std::map<std::string, std::string> renderPictures() {
+std::map<std::string, std::string> renderPictures(const Setting& setting) {
     // The game keeps its top-ten file in a folder of its own, seeded with a list.
     std::string name = (std::filesystem::temp_directory_path() / "sormilot-screenshots-XXXXXX");
     if (mkdtemp(name.data()) == nullptr) {
@@ -144,8 +184,12 @@ std::map<std::string, std::string> renderPictures() {
     const std::filesystem::path directory = name;
     HeadlessBackend headless(directory, 36000.0, kClockStep_s);
     saveTopTen(headless.platform().files, directory / "sormilot.top", startingList());
+    if (!setting.home.empty()) {
+        headless.layout().set(charactersOf(setting));
+    }
     GameState state;
-    ScriptedGame game(headless, state);
+    state.ScreenLanguage = setting.language;
+    ScriptedGame game(headless, state, setting);
     headless.keyboard().setPlayer([&](ScriptedKeyboard& keyboard) { return game.act(keyboard); });
     Platform platform = headless.platform();
     RunGame(platform, state);
@@ -170,7 +214,10 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path directory = argv[argc - 1];
-        const auto pictures = renderPictures();
+        std::map<std::string, std::string> pictures;
+        for (const Setting& setting : kSettings) {
+            pictures.merge(renderPictures(setting));
+        }
         int differing = 0;
         for (const auto& [name, bytes] : pictures) {
             const auto path = directory / (name + ".png");
@@ -186,8 +233,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run `make screenshots` and commit the new pictures\n");
             return 1;
         }
-        if (pictures.size() != 6) {
-            std::fprintf(stderr, "screenshots: the scripted game met %zu of its 6 screens\n",
+        if (pictures.size() != 13) {
+            std::fprintf(stderr, "screenshots: the scripted games met %zu of their 13 screens\n",
                          pictures.size());
             return 1;
         }
