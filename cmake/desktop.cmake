@@ -68,7 +68,7 @@ set(CPACK_PACKAGE_NAME sormilot)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "typing reaction test for touch typists")
 # CPack puts the summary on the first line and indents each of these lines under it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen game with a Finnish user interface: it rings the eight
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen game in Finnish or English: it rings the eight
 home-row keys one at a time, at random, and times how fast you strike
 each. It keeps a top-ten list and breaks the reaction times down by hand
 and by finger.")

@@ -63,6 +63,8 @@ Section "sormilot"
     SetOutPath "${PLAYER_FOLDER}"
     CreateShortcut "$SMPROGRAMS\sormilot.lnk" "$INSTDIR\sormilot.exe" "" \
         "$INSTDIR\sormilot.exe" 0 SW_SHOWNORMAL "" "Näppäilyreaktiotesti"
+    CreateShortcut "$SMPROGRAMS\sormilot (English).lnk" "$INSTDIR\sormilot.exe" \
+        "--language en" "$INSTDIR\sormilot.exe" 0 SW_SHOWNORMAL "" "Typing reaction test"
     SetOutPath "$INSTDIR"
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "sormilot"
@@ -87,6 +89,7 @@ FunctionEnd
 ; The player's folder, with the list and the log, stays.
 Section "Uninstall"
     Delete "$SMPROGRAMS\sormilot.lnk"
+    Delete "$SMPROGRAMS\sormilot (English).lnk"
     Delete "$INSTDIR\sormilot.exe"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\LICENSE.txt"

@@ -59,12 +59,14 @@ roaming=$(windows_folder APPDATA)
 install_dir="$local_data\\Programs\\sormilot"
 player_dir="$roaming\\sormilot"
 shortcut="$roaming\\Microsoft\\Windows\\Start Menu\\Programs\\sormilot.lnk"
+english_shortcut="$roaming\\Microsoft\\Windows\\Start Menu\\Programs\\sormilot (English).lnk"
 install_unix=$(unix_path "$install_dir")
 player_unix=$(unix_path "$player_dir")
 for file in sormilot.exe README.txt LICENSE.txt NOTICES.txt uninstall.exe; do
     [[ -f "$install_unix/$file" ]] || fail "$file is not in $install_dir"
 done
 [[ -f "$(unix_path "$shortcut")" ]] || fail "no Start-menu entry at $shortcut"
+[[ -f "$(unix_path "$english_shortcut")" ]] || fail "no English Start-menu entry at $english_shortcut"
 [[ -d "$player_unix" ]] || fail "the player's folder $player_dir was not made"
 
 entry=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\sormilot' 2>/dev/null | tr -d '\r')
@@ -136,6 +138,7 @@ done
 wineserver -w
 [[ ! -e "$install_unix" ]] || fail "$install_dir is still there: $(ls "$install_unix")"
 [[ ! -e "$(unix_path "$shortcut")" ]] || fail "the Start-menu entry is still there"
+[[ ! -e "$(unix_path "$english_shortcut")" ]] || fail "the English Start-menu entry is still there"
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\sormilot' >/dev/null 2>&1 ||
     fail "the uninstall entry is still there"
 [[ "$(cat "$list")" == "$empty_list" ]] || fail "the uninstall did not keep the list"
