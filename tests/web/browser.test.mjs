@@ -201,3 +201,55 @@ test('a key struck in the pause before the test leaves the page running', async 
     await server.close();
   }
 });
+
+test('the page switches to English, remembers it across a reload and plays a whole game in it', async (t) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t);
+  if (!browser) return server.close();
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'fi',
+                 'Finnish unless chosen');
+    const pageTexts = () => page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      download: document.getElementById('download').textContent,
+      switchTo: document.getElementById('language').textContent,
+    }));
+    assert.deepEqual(await pageTexts(), {
+      lang: 'fi', download: 'Lataa lista tiedostoksi (sormilot.top)', switchTo: 'In English'});
+
+    await Promise.all([page.waitForNavigation(), page.click('#language')]);
+    assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'en');
+    // Remembered: a reload, and the page's plain address, come back in English.
+    await page.goto(server.url);
+    assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'en');
+    assert.deepEqual(await pageTexts(), {
+      lang: 'en', download: 'Download the list as a file (sormilot.top)', switchTo: 'Suomeksi'});
+
+    const keys = await Keys.of(page);
+    const {struck, menu} = await playGame(page, keys, 'Wolfgang Amadeus');
+    assert.equal(struck, 100);
+    assert.equal(menu.shownIn('menu'), 'en');
+    assert.ok(menu.readsAt(1, 19, 'Your results, Wolfgang Amadeus:'));
+    assert.ok(menu.readsAt(24, 2, '1. I want to see my reaction times in detail.'));
+    await keys.press('Enter');
+    assert.equal((await waitForScreen(page, (s) => s.detailsShown)).shownIn('details'), 'en');
+    await keys.press(' ');
+    await waitForScreen(page, (s) => s.menuShown);
+    await keys.type('3');
+    await keys.press('Enter');
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+    assert.match(await page.$eval('#ended', (e) => e.textContent), /The game is over/);
+    assert.ok(includes(await storedList(page), 'Wolfgang Amadeus'), 'the list is the same file');
+
+    await page.goto(server.url);
+    await waitForScreen(page, (s) => s.introShown);
+    await Promise.all([page.waitForNavigation(), page.click('#language')]);
+    assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'fi',
+                 'and back to Finnish');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

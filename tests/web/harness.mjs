@@ -294,13 +294,43 @@ export class Screen {
     return {key, correct: Math.floor((bar - 51) / 3)};
   }
 
-  get menuShown() { return this.readsAt(23, 5, 'Valitse:', 10); }
-  get endMessageShown() { return this.readsAt(20, 5, 'Testi päättyi! Paina enteriä jatkaaksesi...', 10); }
-  get nameEntryShown() { return this.codeAt(1, 1) === 73; }  // "Ihan ensimm..."
-  get instructionsShown() { return this.readsAt(28, 19, 'Onnea testiin!!!', 10); }
-  get introShown() { return this.readsAt(1, 4, 'Tervetuloa', 10); }
-  get detailsShown() { return this.readsAt(1, 1, 'Näppäilyjä yhteensä:', 10); }
+  // The language a screen is in ('fi' or 'en'), where `what` is one of kMarks' screens on show.
+  shownIn(what) {
+    for (const [language, marks] of Object.entries(kMarks)) {
+      const [row, col, text, colour] = marks[what];
+      if (this.readsAt(row, col, text, colour)) return language;
+    }
+    return null;
+  }
+
+  get menuShown() { return this.shownIn('menu') !== null; }
+  get endMessageShown() { return this.shownIn('end') !== null; }
+  get nameEntryShown() { return this.shownIn('name') !== null; }
+  get instructionsShown() { return this.shownIn('instructions') !== null; }
+  get introShown() { return this.shownIn('intro') !== null; }
+  get detailsShown() { return this.shownIn('details') !== null; }
 }
+
+// What tells each waiting screen in each language: row, column, text and colour (the name
+// prompt's colour is whatever the screen before it left).
+const kMarks = {
+  fi: {
+    menu: [23, 5, 'Valitse:', 10],
+    end: [20, 5, 'Testi päättyi! Paina enteriä jatkaaksesi...', 10],
+    name: [1, 1, 'Ihan ensimmäiseksi', undefined],
+    instructions: [28, 19, 'Onnea testiin!!!', 10],
+    intro: [1, 4, 'Tervetuloa', 10],
+    details: [1, 1, 'Näppäilyjä yhteensä:', 10],
+  },
+  en: {
+    menu: [23, 5, 'Choose:', 10],
+    end: [20, 5, 'Test over! Press Enter to continue...', 10],
+    name: [1, 1, 'First of all, please enter your name:', undefined],
+    instructions: [28, 19, 'Good luck!!!', 10],
+    intro: [1, 4, 'Welcome to the typing test!', 10],
+    details: [1, 1, 'Correct keys in all:', 10],
+  },
+};
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -1,7 +1,7 @@
-// The page around the game: keys queued from the first moment, the keyboard layout where the
-// browser tells it, the canvas scaled by whole factors, full screen, the top-ten list kept in
-// IndexedDB, its download and upload, and the problem line. The game's C++ reaches this through
-// window.sormilotPage.
+// The page around the game: its language, keys queued from the first moment, the keyboard layout
+// where the browser tells it, the canvas scaled by whole factors, full screen, the top-ten list
+// kept in IndexedDB, its download and upload, and the problem line. The game's C++ reaches this
+// through window.sormilotPage.
 (function() {
   'use strict';
 
@@ -9,9 +9,83 @@
   var kListFile = kDirectory + '/sormilot.top';
   var kLockName = 'sormilot-top-ten';
 
+  // The page's own texts in each language the game speaks; the game's are its own.
+  var kTexts = {
+    fi: {
+      screen: 'Koko näyttö: napsauta tai Alt+Enter',
+      download: 'Lataa lista tiedostoksi (sormilot.top)',
+      upload: 'Tuo lista tiedostosta',
+      switchTo: 'en',
+      ended: 'Peli on päättynyt. Kiitos!',
+      restart: 'Aloita uusi peli',
+      notSaved: 'Listaa ei ole vielä tallennettu.',
+      imported: 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.',
+    },
+    en: {
+      screen: 'Full screen: click or Alt+Enter',
+      download: 'Download the list as a file (sormilot.top)',
+      upload: 'Import the list from a file',
+      switchTo: 'fi',
+      ended: 'The game is over. Thank you!',
+      restart: 'Start a new game',
+      notSaved: 'The list has not been saved yet.',
+      imported: 'The list was imported; it shows in the next top-ten list.',
+    },
+  };
+  // The switch names the other language in that language.
+  var kSwitchNames = {fi: 'Suomeksi', en: 'In English'};
+  var kLanguageKey = 'sormilot-language';
+
+  function remember(code) {
+    try {
+      window.localStorage.setItem(kLanguageKey, code);
+    } catch (e) {
+      // A browser that keeps nothing for the page: the address still carries the choice.
+    }
+  }
+  // The address's ?language=en where it names one (a link to the English page), else what the
+  // player chose on an earlier visit, else Finnish.
+  function chosenLanguage() {
+    var asked = new URLSearchParams(location.search).get('language');
+    if (Object.prototype.hasOwnProperty.call(kTexts, asked)) {
+      remember(asked);
+      return asked;
+    }
+    try {
+      var stored = window.localStorage.getItem(kLanguageKey);
+      if (Object.prototype.hasOwnProperty.call(kTexts, stored)) return stored;
+    } catch (e) {
+      // Nothing kept: Finnish.
+    }
+    return 'fi';
+  }
+  var language = chosenLanguage();
+  var texts = kTexts[language];
+
   var canvas = document.getElementById('screen');
   var keyField = document.getElementById('keys');
   var statusLine = document.getElementById('status');
+
+  function showLanguage() {
+    document.documentElement.lang = language;
+    canvas.title = texts.screen;
+    document.getElementById('download').textContent = texts.download;
+    document.getElementById('upload-label').textContent = texts.upload;
+    document.getElementById('ended-line').textContent = texts.ended;
+    document.getElementById('restart').textContent = texts.restart;
+    var other = document.getElementById('language');
+    other.lang = texts.switchTo;
+    other.textContent = kSwitchNames[texts.switchTo];
+  }
+  showLanguage();
+
+  // The game starts anew in the other language; the list stays as it is.
+  document.getElementById('language').addEventListener('click', function() {
+    remember(texts.switchTo);
+    var url = new URL(location.href);
+    url.searchParams.set('language', texts.switchTo);
+    location.replace(url.href);
+  });
   var page = {
     events: [],
     wake: null,
@@ -195,7 +269,7 @@
       try {
         bytes = FS.readFile(kListFile);
       } catch (e) {
-        statusLine.textContent = 'Listaa ei ole vielä tallennettu.';
+        statusLine.textContent = texts.notSaved;
       }
       unlock();
       focusKeys();
@@ -222,7 +296,7 @@
       if (error) {
         page.reportProblem('sormilot: the uploaded list was not saved: ' + error);
       } else {
-        statusLine.textContent = 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.';
+        statusLine.textContent = texts.imported;
       }
     });
   }
@@ -282,7 +356,7 @@
       }
       FS.syncfs(true, function(error) {
         if (error) page.reportProblem('sormilot: the stored top-ten list could not be read: ' + error);
-        Module.callMain([]);
+        Module.callMain(['--language', language]);
       });
     },
   };
