@@ -25,7 +25,7 @@ readme=$work/sormilot/README.txt
 [[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "README.txt has no UTF-8 byte-order mark"
 ! grep -q $'[^\r]$' "$readme" || fail "README.txt has a line without CR LF"
 for part in "sormilot $version" "Näin pelaat" "How to play" "%APPDATA%\\sormilot" Käynnistyskansio \
-    '"Start in"' SmartScreen AppLocker "Smart App Control" sormilot.log; do
+    '"Start in"' SmartScreen AppLocker "Smart App Control" sormilot.log "--language en"; do
     grep -qF -- "$part" "$readme" || fail "README.txt does not mention $part"
 done
 
