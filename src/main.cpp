@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "flow/exit_status.h"
 #include "flow/game_flow.h"
 #include "game/game_state.h"
+#include "game/texts.h"
 #include "platform/backend.h"
 #include "platform/os_services.h"
 #include "platform/process_setup.h"
@@ -36,10 +38,8 @@ std::optional<int> handleCommandLine(const sormilot::CommandLine& line) {
 }
 
 // Answers the command line or plays the game it asks for.
-int play(int argc, char** argv) {
+int play(const sormilot::CommandLine& line) {
     const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
-    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-    const sormilot::CommandLine line = sormilot::parseCommandLine(arguments);
     if (const auto status = handleCommandLine(line)) {
         return *status;
     }
@@ -54,6 +54,11 @@ int play(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return sormilot::runToExitStatus([&] { return play(argc, argv); },
-                                     sormilot::reportFatalProblem);
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const sormilot::CommandLine line = sormilot::parseCommandLine(arguments);
+    // A game that must stop says so in the language it was played in.
+    const std::string_view preface = sormilot::textsOf(line.language).fatal_problem;
+    return sormilot::runToExitStatus(
+        [&] { return play(line); },
+        [preface](const std::string& problem) { sormilot::reportFatalProblem(problem, preface); });
 }

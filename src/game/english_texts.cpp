@@ -103,6 +103,8 @@ const Texts kEnglishTexts = {
     }},
     .details_finger_mean = {7, 1, 60, "   Reaction time:"},
     .details_press_key = {25, 1, 80, "Press any key to continue..."},
+
+    .fatal_problem = "sormilot had to stop.\n\nReason: ",
 };
 
 }  // namespace sormilot

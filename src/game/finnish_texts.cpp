@@ -108,6 +108,8 @@ const Texts kFinnishTexts = {
     }},
     .details_finger_mean = {7, 1, 60, "   Reaktioaika:"},
     .details_press_key = {25, 1, 80, "Paina jotain näppäintä jatkaaksesi..."_cp437},
+
+    .fatal_problem = "sormilot joutui lopettamaan.\n\nSyy: ",
 };
 
 }  // namespace sormilot

@@ -80,6 +80,10 @@ struct Texts {
     std::array<PlacedText, 4> details_right_fingers;
     PlacedText details_finger_mean;  // under each finger's count, on the row after it
     PlacedText details_press_key;
+
+    // Before the reason in the message box of a game that had to stop, on Windows without a
+    // console; the reason itself stays as the problem report words it.
+    std::string_view fatal_problem;
 };
 
 // The tables, a file each.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/directory_locks.h"
 #include "platform/file_system.h"
@@ -30,8 +31,10 @@ std::unique_ptr<StopSignals> catchStopSignals();
 std::unique_ptr<ProblemReport> makeProblemReport();
 
 // Says why the program cannot go on (it could not start, or an error nobody expected), where
-// the user will see it; the program ends right after.
-void reportFatalProblem(const std::string& line);
+// the user will see it; the program ends right after. Where the player reads it in a window of
+// its own (Windows without a console), `preface` comes before it, in the player's language
+// and in UTF-8.
+void reportFatalProblem(const std::string& line, std::string_view preface = {});
 
 // Shows the answer to --help or --version: on standard output, or where a program started
 // without one is seen.

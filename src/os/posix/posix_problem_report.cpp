@@ -9,7 +9,7 @@ std::unique_ptr<ProblemReport> makeProblemReport() {
     return std::make_unique<StderrProblemReport>();
 }
 
-void reportFatalProblem(const std::string& line) {
+void reportFatalProblem(const std::string& line, std::string_view /*preface*/) {
     std::fprintf(stderr, "sormilot: %s\n", line.c_str());
 }
 

@@ -180,12 +180,12 @@ std::unique_ptr<ProblemReport> makeProblemReport() {
     return std::make_unique<WindowsProblemReport>();
 }
 
-void reportFatalProblem(const std::string& line) {
+void reportFatalProblem(const std::string& line, std::string_view preface) {
     if (haveStandardError()) {
         writeLine(stderr, line);
         return;
     }
-    const std::wstring text = wideText("sormilot joutui lopettamaan.\n\nSyy: " + line);
+    const std::wstring text = wideText(std::string(preface) + line);
     MessageBoxW(nullptr, text.c_str(), L"sormilot", MB_OK | MB_ICONERROR);
 }
 
