@@ -23,10 +23,26 @@ char32_t capitalOf(char32_t character) {
     return character;
 }
 
+// The small letter of a capital of ASCII or Latin-1; any other character stays as it is.
+char32_t smallOf(char32_t character) {
+    if (character >= U'A' && character <= U'Z') {
+        return character - U'A' + U'a';
+    }
+    if (character >= U'\u00C0' && character <= U'\u00DE' && character != U'\u00D7') {
+        return character + 0x20;
+    }
+    return character;
+}
+
+// The capital where code page 437 has it, else the letter as it came, else its small letter:
+// Windows tells a key's letter as a capital, and code page 437 lacks some (Ù).
 std::optional<char> labelFor(char32_t character) {
     std::optional<std::uint8_t> code = cp437FromUnicode(capitalOf(character));
     if (!code) {
         code = cp437FromUnicode(character);
+    }
+    if (!code) {
+        code = cp437FromUnicode(smallOf(character));
     }
     // A blank would leave the key without a label.
     if (!code || *code == ' ' || *code == 0xFF) {

@@ -31,8 +31,9 @@ class KeyLabels {
     // The Finnish keyboard's, as the picture shows where the layout is not known.
     KeyLabels();
     // The capital letter, or the sign, that the layout types at each key, where code page 437
-    // has it; a small letter whose capital it lacks stands as it is; a key the layout gives no
-    // such character keeps its Finnish label.
+    // has it; a letter whose capital it lacks stands as its small letter (the French ù, whether
+    // the system tells it small or capital); a key the layout gives no such character keeps its
+    // Finnish label.
     explicit KeyLabels(KeyboardLayout& layout);
 
     // The label of the drawn key at `place`; std::out_of_range for a key the picture lacks.

@@ -276,11 +276,14 @@ TEST(KeyboardPicture, ALayoutThatIsNotKnownKeepsTheFinnishLabels) {
     ScriptedLayout unknown;
     EXPECT_EQ(KeyLabels(unknown), kFinnish);
     // A blank or a character beyond code page 437 is no label either.
-    unknown.set({{30, U' '}, {31, U'\u20AC'}, {32, U'\u00E9'}});
+    // A capital that code page 437 lacks stands as its small letter, as the small one does.
+    unknown.set({{30, U' '}, {31, U'\u20AC'}, {32, U'\u00E9'}, {40, U'\u00D9'}, {33, U'\u00F9'}});
     const KeyLabels labels(unknown);
     EXPECT_EQ(labels.at(30), 'A');
     EXPECT_EQ(labels.at(31), 'S');
     EXPECT_EQ(labels.at(32), "É"_cp437[0]);
+    EXPECT_EQ(labels.at(40), "ù"_cp437[0]);
+    EXPECT_EQ(labels.at(33), "ù"_cp437[0]);
 }
 
 }  // namespace
