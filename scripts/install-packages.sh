@@ -15,8 +15,8 @@ test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file li
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
 # The Windows build: the cross compiler, SDL2's and GoogleTest's sources, the installer's
-# compiler, Wine to test it.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip nsis wine wine64)
+# compiler, Wine to test it and the locale sources for the Latin-1 locale it runs in.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip nsis wine wine64 locales)
 # The Windows package's tests: its resources read back, a pack signed with a test certificate.
 windows_test_packages=(icoutils unzip python3 osslsigncode openssl)
 

@@ -41,6 +41,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The end-to-end tests start the Windows program in a Latin-1 locale, where Wine gives the keys
+# of å, ä, ö and § both their scan codes and their characters (tests/e2e/program_under_test.cpp).
+# Debian's locales package has what localedef makes it of; the C locale is what is left without.
+mkdir "$work/locale"
+if localedef -i en_US -f ISO-8859-1 "$work/locale/en_US.ISO-8859-1" >"$work/localedef.log" 2>&1; then
+    export SORMILOT_WINE_LOCALE=en_US.ISO-8859-1 SORMILOT_WINE_LOCPATH="$work/locale"
+else
+    echo "windows-tests: no Latin-1 locale, so the Windows program runs in the C locale:" \
+        "$(tail -n 1 "$work/localedef.log")" >&2
+fi
+
 # A Wine set-up of its own, made anew: nothing of a developer's own takes part. The overrides
 # stop Wine asking for add-ons that cannot be downloaded. The unit tests open no window;
 # without a display Wine puts none on the developer's desktop.
@@ -72,7 +83,9 @@ unit_tests=$!
 # program under Wine cannot receive; the lock held with flock, which the Windows lock does not
 # see (the Windows tests above hold it from a Windows process); the X server ended under the
 # game, which Wine's own X driver answers, since Windows has no X; the tests that start no
-# program or the native one only (its options, pictures and Linux package).
+# program or the native one only (its options, pictures and Linux package); a change of layout
+# while the game runs, which Wine reads from X only at the start and never tells a program of
+# (Windows tells it as a change of input language).
 (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0},
   \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
 e2e_status=0
@@ -82,7 +95,7 @@ e2e_status=0
         ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
         --resource-spec-file "$work/e2e/resources.json" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
-        -E 'TerminationSignals|LockedDirectory|LostDisplay|ScreenCapture|ProgramOptions|Screenshots'
+        -E 'TerminationSignals|LockedDirectory|LostDisplay|ScreenCapture|ProgramOptions|Screenshots|LayoutChange'
 ) || e2e_status=$?
 unit_status=0
 wait "$unit_tests" || unit_status=$?

@@ -51,5 +51,12 @@ TEST(ProgramOptions, UnknownOptionGivesTheUsageOnStderrAndStatusTwo) {
     EXPECT_NE(run.err.find("Usage: sormilot"), std::string::npos) << run.err;
 }
 
+TEST(ProgramOptions, ALanguageTheGameDoesNotSpeakIsAMisuse) {
+    const ProgramRun run = runWith({"--language", "sv"});
+    EXPECT_TRUE(run.status.exitedWith(2)) << run.status.describe();
+    EXPECT_TRUE(run.err.starts_with("sormilot: unknown language 'sv' (fi|en)\n")) << run.err;
+    EXPECT_NE(run.err.find("--language en"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace sormilot::e2e

@@ -39,12 +39,17 @@ std::vector<std::string> setxkbmapArguments(const TestLayout& layout) {
     return arguments;
 }
 
-// The labels of the picture's three rows stand as the layout types its keys.
+// The labels of the picture's three rows stand as the layout types its keys. Windows names a
+// dead key by its sign, where X11 gives it no character.
 ::testing::AssertionResult labelsOf(const Screenshot& screen, const TestLayout& layout) {
     const std::string shown[] = {support::shownLabels(screen.pixels(), 5),
                                  support::shownLabels(screen.pixels(), 7),
                                  support::shownLabels(screen.pixels(), 9)};
-    if (shown[0] == layout.top_labels && shown[1] == layout.home_labels &&
+    const std::string_view top_labels =
+        runsUnderWine(programUnderTest()) && !layout.windows_top_labels.empty()
+            ? layout.windows_top_labels
+            : layout.top_labels;
+    if (shown[0] == top_labels && shown[1] == layout.home_labels &&
         shown[2] == layout.bottom_labels) {
         return ::testing::AssertionSuccess();
     }

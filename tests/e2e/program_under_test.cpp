@@ -60,8 +60,17 @@ std::map<std::string, std::optional<std::string>> environmentFor(
     // Wine gives each key its PC scan code by matching the X layout against its own tables,
     // one byte per character in the locale's charset. A UTF-8 locale has no such byte for å, ä,
     // ö or §, and those keys come with scan codes no Windows program knows (SDL drops their key
-    // downs, so Alt+ö is lost); Xlib's C locale reads them as Latin-1, and they match.
+    // downs, so Alt+ö is lost). In the C locale they match, but what a key types comes to the
+    // program through ASCII, which cuts ö down to v, so the picture would label the key V. A
+    // Latin-1 locale, which the Windows tests make (SORMILOT_WINE_LOCALE, in the folder
+    // SORMILOT_WINE_LOCPATH), gives both; without one, the C locale.
     std::map<std::string, std::optional<std::string>> environment{{"LC_ALL", "C"}};
+    const char* locale = std::getenv("SORMILOT_WINE_LOCALE");
+    const char* locale_path = std::getenv("SORMILOT_WINE_LOCPATH");
+    if (locale != nullptr && locale_path != nullptr) {
+        environment["LC_ALL"] = locale;
+        environment["LOCPATH"] = locale_path;
+    }
     if (const auto prefix = winePrefixOfThisTest()) {
         environment["WINEPREFIX"] = prefix->string();
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <thread>
 
+#include "game/texts.h"
 #include "game_window.h"
 #include "support/screen_reading.h"
 #include "text/cp437.h"
@@ -127,6 +128,27 @@ TEST_F(StartScreens, NameEntryFollowsItsKeyRulesOnTheFinnishLayout) {
     EXPECT_TRUE(game.waitUntil("the instruction screen to be left", [&](const Screenshot& now) {
         return !now.reads(6, 1, "Hyvä."_cp437, 10);
     }) || game.exitsWith(0));
+}
+
+TEST_F(StartScreens, TheLanguageOptionShowsTheScreensInEnglish) {
+    GameWindow::Options options;
+    options.arguments = {"--language", "en"};
+    GameWindow game(session(), options);
+    const Texts& english = kEnglishTexts;
+    for (const PlacedText& line : english.intro) {
+        ASSERT_TRUE(game.waitForText(line.row, line.col, line.text, 10));
+    }
+    game.key("space");
+    ASSERT_TRUE(game.waitForText(1, 1, english.name_prompt.text, 10));
+    game.type("Anna");
+    game.key("Return");
+    for (const PlacedText& line : english.instructions_after_keys) {
+        ASSERT_TRUE(game.waitForText(line.row, line.col, line.text, 10));
+    }
+    const PlacedText& little_finger = english.fingers.back();
+    EXPECT_TRUE(
+        game.waitForText(little_finger.row, 1, " \x99" + std::string(little_finger.text), 10))
+        << "the Finnish layout's label, in an English line";
 }
 
 }  // namespace

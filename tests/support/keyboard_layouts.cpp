@@ -49,10 +49,10 @@ const std::array<TestLayout, 6> kTestLayouts = {{
      "ZXCVBNM,."},
     {"de", "", "qwertzuiopü", "asdfghjklöä", "yxcvbnm,.", "QWERTZUIOPÜ"_cp437, "ASDFGHJKLÖÄ"_cp437,
      "YXCVBNM,."},
-    // The key right of P is the dead circumflex, which keeps the Finnish label; code page 437
-    // has no capital Ù.
+    // The key right of P is the dead circumflex, which keeps the Finnish label (on Windows, its
+    // sign); code page 437 has no capital Ù.
     {"fr", "", "azertyuiop ", "qsdfghjklmù", "wxcvbn,;:", "AZERTYUIOPÅ"_cp437, "QSDFGHJKLMù"_cp437,
-     "WXCVBN,;:"},
+     "WXCVBN,;:", "AZERTYUIOP^"},
     {"us", "dvorak", "',.pyfgcrl/", "aoeuidhtns-", ";qjkxbmwv", "',.PYFGCRL/", "AOEUIDHTNS-",
      ";QJKXBMWV"},
 }};

@@ -23,6 +23,8 @@ struct TestLayout {
     std::string_view top, home, bottom;
     // The labels the picture gives these keys, in code page 437.
     std::string_view top_labels, home_labels, bottom_labels;
+    // The top row's on Windows, where it differs: Windows tells a dead key's sign.
+    std::string_view windows_top_labels = {};
 
     std::string name() const;
 };
