@@ -56,11 +56,16 @@ complaints=$(desktop-file-validate "$root/share/applications/sormilot.desktop" 2
 [[ -z "$complaints" ]] || fail "desktop-file-validate: $complaints"
 grep -qx 'Categories=Education;' "$root/share/applications/sormilot.desktop" ||
     fail "the menu entry's categories are not Education alone"
+# The English game is the entry's second action, and that action starts the game in English.
+english_exec=$(sed -n '/^\[Desktop Action english\]/,/^\[/s/^Exec=//p' "$root/share/applications/sormilot.desktop")
+[[ "$english_exec" == "sormilot --language en" ]] || fail "the English action starts '$english_exec'"
+"$root/bin/sormilot" --language en --version >/dev/null || fail "the installed binary refuses --language en"
 # The pedantic hints too, which the validator prints but passes.
 metainfo=$root/share/metainfo/fi.sormilot.sormilot.metainfo.xml
 complaints=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $complaints"
 ! grep -E '^[EWIP]: ' <<<"$complaints" || fail "appstreamcli validate --pedantic has the complaints above"
-for part in "<release version=\"$version\"" '<screenshot type="default">' '/results.png</image>'; do
+for part in "<release version=\"$version\"" '<screenshot type="default">' '/results.png</image>' \
+    '<summary xml:lang="fi">'; do
     grep -qF -- "$part" "$metainfo" || fail "the metainfo lacks $part"
 done
 
