@@ -3,7 +3,7 @@
 namespace sormilot {
 
 // Row, column, width (the cells the text may take), text: the rooms are the Finnish table's.
-const Texts kEnglishTexts = {
+constexpr Texts kEnglishTexts = {
     .code = "en",
     .name = "English",
 

@@ -5,7 +5,7 @@
 namespace sormilot {
 
 // Row, column, width (the cells the text may take), text.
-const Texts kFinnishTexts = {
+constexpr Texts kFinnishTexts = {
     .code = "fi",
     .name = "suomi",
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "backends/headless/headless_backend.h"
@@ -51,14 +52,14 @@ TopTenList startingList() {
 // Finnish labels), and the names its pictures take.
 struct Setting {
     Language language;
-    // What the home row's keys type from A's place on, and the rows above and below it.
-    std::u32string top, home, bottom;
-    std::string prefix;      // before each screen's name
-    std::string test_name;   // the test's picture
-    bool only_test = false;  // takes no picture but the test's
+    // What the keys type from the places of Q, A and Z on, a row each.
+    std::u32string_view top, home, bottom;
+    std::string_view prefix;     // before each screen's name
+    std::string_view test_name;  // the test's picture, named whole
+    bool only_test = false;      // takes no picture but the test's
 };
 
-const Setting kSettings[] = {
+constexpr Setting kSettings[] = {
     {Language::Finnish, U"", U"", U"", "", "test", false},
     {Language::English, U"qwertyuiop[", U"asdfghjkl;'", U"zxcvbnm,.", "en-", "test-us", false},
     {Language::English, U"azertyuiop", U"qsdfghjklm\u00F9", U"wxcvbn,;:", "", "test-fr", true},
@@ -66,11 +67,11 @@ const Setting kSettings[] = {
 
 ScriptedLayout::Characters charactersOf(const Setting& setting) {
     ScriptedLayout::Characters characters;
-    const std::pair<std::uint8_t, const std::u32string*> rows[] = {
-        {16, &setting.top}, {30, &setting.home}, {44, &setting.bottom}};
+    const std::pair<std::uint8_t, std::u32string_view> rows[] = {
+        {16, setting.top}, {30, setting.home}, {44, setting.bottom}};
     for (const auto& [first, row] : rows) {
-        for (std::size_t i = 0; i < row->size(); ++i) {
-            characters[static_cast<std::uint8_t>(first + i)] = (*row)[i];
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            characters[static_cast<std::uint8_t>(first + i)] = row[i];
         }
     }
     return characters;
@@ -136,10 +137,12 @@ class ScriptedGame {
     enum class Step { Intro, NameTyping, NameTyped, Instructions, Test, Menu, Details, Quit, Done };
 
     void take(const std::string& name) {
-        if (!setting_.only_test || name == setting_.test_name) {
-            pictures_[setting_.prefix + name] =
-                png::indexedPicture(headless_.screen().framebuffer(), kScale);
+        if (!setting_.only_test) {
+            takeWhole(std::string(setting_.prefix) + name);
         }
+    }
+    void takeWhole(const std::string& name) {
+        pictures_[name] = png::indexedPicture(headless_.screen().framebuffer(), kScale);
     }
 
     void answerTarget(ScriptedKeyboard& keyboard) {
@@ -150,10 +153,7 @@ class ScriptedGame {
         }
         const int correct = static_cast<int>(state_.CorrectCount);
         if (state_.CorrectCount == kCorrectKeysShown && !test_taken_) {
-            // Named whole, as the test pictures of the layouts are.
-            const std::string prefix = std::exchange(setting_.prefix, "");
-            take(setting_.test_name);
-            setting_.prefix = prefix;
+            takeWhole(std::string(setting_.test_name));
             test_taken_ = true;
         }
         // Reaction times that vary as a person's do, and now and then a wrong key first.
@@ -168,7 +168,7 @@ class ScriptedGame {
 
     HeadlessBackend& headless_;
     GameState& state_;
-    Setting setting_;
+    const Setting& setting_;
     bool test_taken_ = false;
     Step step_ = Step::Intro;
     int menu_passes_ = 0;

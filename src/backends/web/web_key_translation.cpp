@@ -102,6 +102,7 @@ std::vector<PlacedKey> keysOfTypedText(std::string_view text_and_code) {
     const std::optional<std::uint8_t> place =
         texts.size() == 1 ? pcScanCodeOfCode(code) : std::nullopt;
     std::vector<PlacedKey> keys;
+    keys.reserve(texts.size());
     for (const KeyText& typed : texts) {
         keys.push_back({typed, place});
     }
