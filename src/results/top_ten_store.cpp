@@ -91,6 +91,8 @@ std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesyste
 struct SavePlan {
     bool save = true;
     bool keep_backup = false;
+    // Why nothing is saved, where nothing is.
+    TopTenOutcome unsaved = TopTenOutcome::Kept;
 };
 
 SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameState& state,
@@ -105,6 +107,7 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
         } catch (const FileError& error) {
             problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
             plan.save = false;
+            plan.unsaved = TopTenOutcome::Unreadable;
         }
         return plan;
     }
@@ -112,6 +115,7 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
     if (loaded.kind == LoadOutcome::Kind::Unreadable) {
         problems.push_back("the top-ten list was not saved: " + loaded.problem);
         plan.save = false;
+        plan.unsaved = TopTenOutcome::Unreadable;
     }
     plan.keep_backup = loaded.kind == LoadOutcome::Kind::StoppedEarly;
     if (plan.keep_backup) {
@@ -196,7 +200,7 @@ void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopT
     files.replace(file, topTenFileBytes(list), backup);
 }
 
-void UpdateTopTen(Platform& platform, GameState& state) {
+TopTenOutcome UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path directory =
         platform.directory.empty() ? std::filesystem::path(".") : platform.directory;
     const std::filesystem::path file = directory / kTopTenFileName;
@@ -209,6 +213,7 @@ void UpdateTopTen(Platform& platform, GameState& state) {
         platform.files.removeLeftovers(backup);
     }
     const SavePlan plan = updateList(platform.files, file, state, problems);
+    TopTenOutcome outcome = plan.unsaved;
     if (plan.save) {
         try {
             saveTopTen(platform.files, file, state.TopTen,
@@ -216,11 +221,16 @@ void UpdateTopTen(Platform& platform, GameState& state) {
             if (plan.keep_backup) {
                 problems.back() += ": its old bytes are kept in " + backup.string();
             }
+            outcome = plan.keep_backup ? TopTenOutcome::ReadInPart
+                      : lock           ? TopTenOutcome::Kept
+                                       : TopTenOutcome::KeptUnlocked;
         } catch (const FileError& error) {
             problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
+            outcome = TopTenOutcome::NotKept;
         }
     }
     reportAll(platform, problems);
+    return outcome;
 }
 
 }  // namespace sormilot

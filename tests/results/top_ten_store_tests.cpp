@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "platform/os_services.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -210,6 +212,42 @@ TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
     loadTopTen(files, dir.file(kTopTenFileName), loaded);
     EXPECT_EQ(describe(loaded), describe(saved));
 }
+
+struct OutcomeCase {
+    const char* what;
+    std::optional<std::string> file;  // a directory stands under the name when empty
+    TopTenOutcome outcome;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UpdateOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(UpdateOutcome, SaysWhatBecameOfTheResult) {
+    TempDirectory dir;
+    if (GetParam().file) {
+        dir.writeFile(kTopTenFileName, *GetParam().file);
+    } else {
+        std::filesystem::create_directory(dir.file(kTopTenFileName));
+    }
+    HeadlessBackend headless(dir.path());
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    EXPECT_EQ(UpdateTopTen(platform, state), GetParam().outcome);
+    EXPECT_EQ(state.NewEntryRank, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateOutcome,
+    ::testing::Values(OutcomeCase{"Saved", " 300 \r\nAa\r\n", TopTenOutcome::Kept},
+                      OutcomeCase{"ReadInPart", " 300 \r\nAa\r\n 1E+39 \r\nBb\r\n",
+                                  TopTenOutcome::ReadInPart},
+                      OutcomeCase{"NoFileToRead", std::nullopt, TopTenOutcome::Unreadable}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.what; });
 
 }  // namespace
 }  // namespace sormilot
