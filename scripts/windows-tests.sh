@@ -3,12 +3,14 @@
 # the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers,
 # several at once. Skipped, not passed, where the cross compiler or Wine is missing or cannot
 # start; where CI is set, that fails instead.
-# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS
+# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS [UNIT_JOBS]: JOBS end-to-end
+# tests at once, each with a Wine prefix of its own, and UNIT_JOBS (default JOBS) unit tests.
 set -euo pipefail
 
 windows_dir=$(realpath -m "$1")
 native_dir=$(realpath -m "$2")
 jobs=${3:-4}
+unit_jobs=${4:-$jobs}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
 skip() {
@@ -59,23 +61,32 @@ for ((id = 0; id < jobs; ++id)); do
     cp -a "$WINEPREFIX" "$work/e2e/$id"
     resources+=("{\"id\": \"$id\", \"slots\": 1}")
 done
+# The unit tests and the end-to-end suite run side by side: they share no prefix.
 (
     cd "$windows_dir/checks"
-    ctest --output-on-failure --no-tests=error -j "$jobs" \
+    ctest --output-on-failure --no-tests=error -j "$unit_jobs" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-unit.xml"}
-)
-wineserver -w
+    wineserver -w
+) &
+unit_tests=$!
 
 # The end-to-end suite, one X server per test, each test with a prefix of the pool that ctest
 # hands out, so that no two programs meet in one Wine. Left out: the POSIX signals, which a
 # program under Wine cannot receive; the lock held with flock, which the Windows lock does not
-# see (the Windows tests above hold it from a Windows process); the tests that start no
+# see (the Windows tests above hold it from a Windows process); the X server ended under the
+# game, which Wine's own X driver answers, since Windows has no X; the tests that start no
 # program or the native one only (its options, pictures and Linux package).
 (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0},
   \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
-cd "$native_dir"
-SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
-    ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
-    --resource-spec-file "$work/e2e/resources.json" \
-    ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
-    -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
+e2e_status=0
+(
+    cd "$native_dir"
+    SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
+        ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
+        --resource-spec-file "$work/e2e/resources.json" \
+        ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
+        -E 'TerminationSignals|LockedDirectory|LostDisplay|ScreenCapture|ProgramOptions|Screenshots'
+) || e2e_status=$?
+unit_status=0
+wait "$unit_tests" || unit_status=$?
+((e2e_status == 0 && unit_status == 0))

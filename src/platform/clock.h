@@ -4,8 +4,8 @@ namespace sormilot {
 
 inline constexpr double kSecondsPerDay = 86400.0;
 
-// The time of day. Contract: a frame changed since the last read is on screen before the time
-// is taken, so that a reaction time never counts the drawing of its target.
+// The time of day. Contract: a frame changed since it was last presented is on screen before
+// the time is taken, so that a reaction time never counts the drawing of its target.
 class Clock {
   public:
     virtual ~Clock() = default;

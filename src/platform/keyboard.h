@@ -4,8 +4,11 @@
 
 namespace sormilot {
 
-// The key buffer. Contract: a frame changed since the last poll is on screen before the buffer
-// is looked at, so that the player has seen what the key answers.
+// The key buffer. Contract: a frame changed since it was last presented is on screen before a
+// key is handed out, so that the game never acts on a key while the screen shows less than it
+// has drawn. A poll that hands out no key presents at most once per display frame, so it may
+// leave a change of the last frame period for a later poll; no reaction time spans that, as
+// both of its ends are clock reads.
 class Keyboard {
   public:
     virtual ~Keyboard() = default;

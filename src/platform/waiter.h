@@ -9,8 +9,9 @@ class Waiter {
   public:
     virtual ~Waiter() = default;
 
-    // Returns after at most `duration`, sooner when an event came. Meanwhile the window stays
-    // presented, and closing it or a stop signal throws QuitRequested.
+    // Returns after at most `duration`, sooner when an event came. What was drawn is shown
+    // first; closing the window, or a stop signal that came before or during the wait, throws
+    // QuitRequested.
     virtual void waitFor(std::chrono::milliseconds duration) = 0;
 };
 

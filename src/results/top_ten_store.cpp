@@ -33,6 +33,34 @@ std::string oneLine(std::string name) {
     return name;
 }
 
+// What a load makes of a plain name line: the blanks and tabs before it and the blanks after
+// it are gone.
+std::string withoutBlanksAround(std::string name) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    name.erase(0, name.find_first_not_of(" \t"));
+    return name;
+}
+
+// The name line that loads back as the name, blanks around it aside. A name that the reader
+// takes as it stands is written so, byte for byte. A comma would end the field there: such a
+// name goes in quotes, unless it holds a quote too, which no field can carry beside a comma,
+// and then its commas become blanks. A quote that begins the line would open a quoted field:
+// a tab before it makes the field a plain one, which drops the tab.
+std::string nameLine(const std::string& name) {
+    std::string line = oneLine(name);
+    if (line.find(',') != std::string::npos) {
+        if (line.find('"') == std::string::npos) {
+            return '"' + withoutBlanksAround(line) + '"';
+        }
+        std::replace(line.begin(), line.end(), ',', ' ');
+    }
+    if (const std::size_t first = line.find_first_not_of(' ');
+        first != std::string::npos && line[first] == '"') {
+        line.insert(first, 1, '\t');
+    }
+    return line;
+}
+
 enum class Comparison { Same, Changed, Missing };
 
 // How the file compared with the list, and which file it was.
@@ -260,7 +288,7 @@ std::vector<std::string> topTenLines(const TopTenList& list) {
     std::vector<std::string> lines;
     for (const TopTenEntry& entry : list) {
         lines.push_back(NumberText(entry.score));
-        lines.push_back(oneLine(entry.name));
+        lines.push_back(nameLine(entry.name));
     }
     return lines;
 }

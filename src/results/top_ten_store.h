@@ -61,8 +61,10 @@ LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, Top
 // NewEntryRank. A result that does not beat the tenth score changes nothing.
 void insertResult(GameState& state);
 
-// The file's 20 lines, without their CR LF: each score as its NumberText, then its name with
-// any CR, LF or byte 26 as a blank, so that it stays one line.
+// The file's 20 lines, without their CR LF: each score as its NumberText, then its name as it
+// stands where a load reads it back so, else written so that it does: in double quotes when it
+// holds a comma, after a tab when it begins with a quote. Any CR, LF or byte 26 is a blank, so
+// that the name stays one line, and so is a comma in a name that also holds a quote.
 std::vector<std::string> topTenLines(const TopTenList& list);
 
 // The whole file as the save writes it: the 20 lines, each ended by CR LF.

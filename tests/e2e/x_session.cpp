@@ -96,6 +96,36 @@ void findNamed(Display* display, Window parent, std::string_view title, int dept
     }
 }
 
+// Each window down to `depth` levels: its name, its size and whether it is viewable.
+void describeTree(Display* display, Window parent, int depth, std::string& out) {
+    Window root = 0;
+    Window parent_of_parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of_parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        const bool named = XFetchName(display, children[i], &name) != 0 && name != nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0) {
+            out += " [" + std::string(named ? name : "") + " " + std::to_string(attributes.width) +
+                   "x" + std::to_string(attributes.height) +
+                   (attributes.map_state == IsViewable ? " viewable" : " unmapped") + "]";
+        }
+        if (named) {
+            XFree(name);
+        }
+        if (depth > 0) {
+            describeTree(display, children[i], depth - 1, out);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<XSession> XSession::start(std::string& why_not, const XSessionOptions& wanted) {
@@ -168,8 +198,13 @@ XSession::XSession(std::unique_ptr<TempDirectory> logs, std::unique_ptr<ChildPro
     : logs_(std::move(logs)), server_(std::move(server)), display_name_(std::move(display_name)) {}
 
 XSession::~XSession() {
+    endServer();
+}
+
+void XSession::endServer() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
     if (window_manager_) {
         window_manager_->stop();
@@ -202,6 +237,7 @@ bool XSession::startWindowManager(std::string& why_not) {
             XFree(data);
         }
         if (count > 0) {
+            waitUntilWindowsAreManaged();
             return true;
         }
         if (const auto status = window_manager_->waitForExit(20ms)) {
@@ -211,6 +247,38 @@ bool XSession::startWindowManager(std::string& why_not) {
     }
     throw std::runtime_error("openbox did not take over the screen: " +
                              tailOf(options.stderr_path));
+}
+
+// openbox announces itself on the root window before its event loop runs, and a window mapped
+// in between is never mapped at all: the request is dropped, and SDL, which waits for its
+// window to be mapped, would wait for ever. A window of the harness's own, asked again until
+// openbox maps it, shows that it manages windows before the game starts.
+void XSession::waitUntilWindowsAreManaged() {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window probe =
+        XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWEventMask, &attributes);
+    bool mapped = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         !mapped && std::chrono::steady_clock::now() < deadline;) {
+        XMapWindow(display_, probe);
+        XFlush(display_);
+        for (auto ask_again = std::chrono::steady_clock::now() + 100ms;
+             !mapped && std::chrono::steady_clock::now() < ask_again;) {
+            XEvent event{};
+            mapped = XCheckTypedWindowEvent(display_, probe, MapNotify, &event) != 0;
+            if (!mapped) {
+                std::this_thread::sleep_for(5ms);
+            }
+        }
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (!mapped) {
+        throw std::runtime_error("openbox took over the screen but mapped no window in 60 s: " +
+                                 tailOf(logs_->path() / "openbox.log"));
+    }
 }
 
 std::map<std::string, std::optional<std::string>> XSession::environment() const {
@@ -254,6 +322,17 @@ std::optional<XWindow> XSession::findWindow(std::string_view title) {
     std::optional<Window> found;
     findNamed(display_, DefaultRootWindow(display_), title, 2, found);
     return found;
+}
+
+std::string XSession::describeWindows() {
+    std::string out = "windows on " + display_name_ + ":";
+    describeTree(display_, DefaultRootWindow(display_), 1, out);
+    if (window_manager_) {
+        const auto status = window_manager_->waitForExit(0ms);
+        out += status ? "; openbox ended (" + status->describe() + ")" : "; openbox runs";
+        out += ", its log: " + tailOf(logs_->path() / "openbox.log");
+    }
+    return out;
 }
 
 void XSession::focus(XWindow window) {

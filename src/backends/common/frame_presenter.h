@@ -37,6 +37,8 @@ class FramePresenter {
 
     // True while a change waits to be presented.
     bool pending() const;
+    // The framebuffer's change count.
+    std::uint64_t frameVersion() const { return framebuffer_.version(); }
     // How long a paced present must still wait; zero when it may go now.
     Clock::duration untilPacedPresent() const;
 

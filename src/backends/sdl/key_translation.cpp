@@ -133,7 +133,7 @@ void KeyTranslator::keyDown(const SDL_Keysym& key) {
     if (const auto keypad_scan_code = keypadScanCode(key.scancode)) {
         keypad_key_ = keys::extended(*keypad_scan_code);
     } else if (auto text = keyTextForKeyDown(key)) {
-        keys_.push_back(std::move(*text));
+        keys_.push(std::move(*text));
     }
 }
 
@@ -142,9 +142,7 @@ void KeyTranslator::textInput(const char* utf8) {
         return;  // the key down stood for the key already
     }
     keypad_key_.reset();  // the keypad key typed its digit
-    for (KeyText& text : keyTextsForTextInput(utf8)) {
-        keys_.push_back(std::move(text));
-    }
+    keys_.pushAll(keyTextsForTextInput(utf8));
 }
 
 void KeyTranslator::endOfEvents() {
@@ -152,17 +150,12 @@ void KeyTranslator::endOfEvents() {
 }
 
 std::optional<KeyText> KeyTranslator::take() {
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    KeyText key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.take();
 }
 
 void KeyTranslator::settleKeypad() {
     if (keypad_key_) {
-        keys_.push_back(std::move(*keypad_key_));
+        keys_.push(std::move(*keypad_key_));
         keypad_key_.reset();
     }
 }

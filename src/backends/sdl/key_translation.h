@@ -2,9 +2,9 @@
 
 #include <SDL_keyboard.h>
 
-#include <deque>
 #include <optional>
 
+#include "backends/common/key_queue.h"
 #include "text/key_text.h"
 
 namespace sormilot {
@@ -37,7 +37,7 @@ class KeyTranslator {
   private:
     void settleKeypad();
 
-    std::deque<KeyText> keys_;
+    KeyQueue keys_;
     std::optional<KeyText> keypad_key_;
     bool drop_text_ = false;
 };

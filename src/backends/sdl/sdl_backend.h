@@ -3,13 +3,10 @@
 #include <memory>
 
 #include "backends/common/frame_presenter.h"
-#include "backends/common/idle_wait.h"
+#include "backends/common/pumped_devices.h"
 #include "backends/common/seeded_random.h"
-#include "backends/sdl/sdl_clock.h"
-#include "backends/sdl/sdl_events.h"
-#include "backends/sdl/sdl_keyboard.h"
+#include "backends/sdl/sdl_event_pump.h"
 #include "backends/sdl/sdl_video.h"
-#include "backends/sdl/sdl_waiter.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/backend.h"
 #include "platform/os_services.h"
@@ -28,8 +25,8 @@ class SdlBackend final : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Platform platform() override {
-        return Platform{screen_,    keyboard_,  clock_,  random_,   ".",
-                        *os_.files, *os_.locks, waiter_, *problems_};
+        return Platform{screen_,    devices_,   devices_, random_,   ".",
+                        *os_.files, *os_.locks, devices_, *problems_};
     }
 
     const FramePresenter& presenter() const { return presenter_; }
@@ -42,11 +39,8 @@ class SdlBackend final : public Backend {
     SdlWindow window_;
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
-    SdlEvents events_{window_, presenter_, *stop_signals_};
-    IdleWait idle_;
-    SdlKeyboard keyboard_{events_, presenter_, screen_.framebuffer(), idle_};
-    SdlClock clock_{events_, presenter_, screen_.framebuffer(), idle_, *os_.time_of_day};
-    SdlWaiter waiter_{events_, presenter_};
+    SdlEventPump events_{window_, presenter_};
+    PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "backends/common/frame_presenter.h"
-#include "backends/common/idle_wait.h"
+#include "backends/common/pumped_devices.h"
 #include "backends/common/seeded_random.h"
-#include "backends/web/web_devices.h"
-#include "backends/web/web_services.h"
+#include "backends/web/canvas_display.h"
+#include "backends/web/web_directory_locks.h"
+#include "backends/web/web_event_pump.h"
+#include "backends/web/web_problem_report.h"
 #include "platform/backend.h"
 #include "platform/os_services.h"
 #include "platform/platform.h"
@@ -27,21 +29,21 @@ class WebBackend final : public Backend {
     WebBackend& operator=(const WebBackend&) = delete;
 
     Platform platform() override {
-        return Platform{screen_,    keyboard_, clock_,  random_,  kWebDataDirectory,
-                        *os_.files, locks_,    waiter_, problems_};
+        return Platform{screen_,    devices_, devices_, random_,  kWebDataDirectory,
+                        *os_.files, locks_,   devices_, problems_};
     }
 
   private:
+    // A page gets no stop signals, but the devices look for them as on the desktop.
+    std::unique_ptr<StopSignals> stop_signals_ = catchStopSignals();
     OsServices os_ = makeOsServices();
     WebDirectoryLocks locks_;
     WebProblemReport problems_;
     Screen screen_;
     CanvasDisplay display_;
     FramePresenter presenter_{display_, screen_.framebuffer()};
-    IdleWait idle_;
-    WebKeyboard keyboard_{presenter_, screen_.framebuffer(), idle_};
-    WebClock clock_{presenter_, screen_.framebuffer(), idle_, *os_.time_of_day};
-    WebWaiter waiter_{presenter_};
+    WebEventPump events_;
+    PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };
 

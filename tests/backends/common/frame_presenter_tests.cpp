@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/screen.h"
+#include "support/recording_display.h"
 
 namespace sormilot {
 namespace {
@@ -33,22 +34,7 @@ TEST(ChangedRegions, JoinRowsWithLessThanAGlyphBetween) {
               (Regions{{17, 100, 420, 116}, {5, 133, 9, 140}}));
 }
 
-// Records what the presenter shows.
-class RecordingDisplay final : public PictureDisplay {
-  public:
-    explicit RecordingDisplay(double refresh_period_s) : refresh_period_s_(refresh_period_s) {}
-
-    void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
-        shown.push_back(Regions(regions.begin(), regions.end()));
-    }
-    void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
-    double refreshPeriod_s() const override { return refresh_period_s_; }
-
-    std::vector<Regions> shown;
-
-  private:
-    double refresh_period_s_;
-};
+using support::RecordingDisplay;
 
 TEST(FramePresenter, ShowsOnlyWhatChangedAndOnlyOnce) {
     Screen screen;

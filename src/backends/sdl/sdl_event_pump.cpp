@@ -1,4 +1,4 @@
-#include "backends/sdl/sdl_events.h"
+#include "backends/sdl/sdl_event_pump.h"
 
 #include <SDL.h>
 
@@ -6,33 +6,19 @@
 
 namespace sormilot {
 
-SdlEvents::SdlEvents(SdlWindow& window, FramePresenter& presenter, const StopSignals& stop_signals)
-    : window_(window), presenter_(presenter), stop_signals_(stop_signals) {}
+SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter)
+    : window_(window), presenter_(presenter) {}
 
-void SdlEvents::drain() {
-    stopIfAsked();
-    SDL_PumpEvents();
-    handleQueued();
-}
-
-void SdlEvents::waitAtMost(std::chrono::milliseconds timeout) {
+void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
         handle(event);
         // The wait pumped already: a key's text input came in with its key-down.
         handleQueued();
     }
-    // A stop signal cuts the wait short.
-    stopIfAsked();
 }
 
-void SdlEvents::stopIfAsked() const {
-    if (stop_signals_.received()) {
-        throw QuitRequested{};
-    }
-}
-
-void SdlEvents::handleQueued() {
+void SdlEventPump::handleQueued() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handle(event);
@@ -40,7 +26,7 @@ void SdlEvents::handleQueued() {
     keys_.endOfEvents();
 }
 
-void SdlEvents::handleWindowEvent(std::uint8_t window_event) {
+void SdlEventPump::handleWindowEvent(std::uint8_t window_event) {
     switch (window_event) {
         case SDL_WINDOWEVENT_CLOSE:
             throw QuitRequested{};
@@ -58,11 +44,11 @@ void SdlEvents::handleWindowEvent(std::uint8_t window_event) {
     }
 }
 
-std::optional<KeyText> SdlEvents::takeKey() {
+std::optional<KeyText> SdlEventPump::takeKey() {
     return keys_.take();
 }
 
-void SdlEvents::handle(const SDL_Event& event) {
+void SdlEventPump::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             throw QuitRequested{};

@@ -1,4 +1,4 @@
-#include "backends/web/web_services.h"
+#include "backends/web/web_directory_locks.h"
 
 #include "backends/web/web_page.h"
 #include "text/file_error.h"
@@ -28,15 +28,6 @@ std::unique_ptr<HeldLock> WebDirectoryLocks::tryLock(const std::filesystem::path
                             "cannot lock " + directory.string() +
                                 ": the browser gave no lock or could not read its storage");
     }
-}
-
-void WebProblemReport::report(const std::string& line) {
-    sormilot_report_problem(("sormilot: " + line).c_str());
-}
-
-void WebWaiter::waitFor(std::chrono::milliseconds duration) {
-    presenter_.presentChanges(PresentWhen::Now);
-    sormilot_wait(static_cast<int>(duration.count()));
 }
 
 }  // namespace sormilot

@@ -1,0 +1,78 @@
+#include "backends/common/pumped_devices.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/quit.h"
+
+namespace sormilot {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The rest before a clock read ends this far past the tick, so that the read is surely past it.
+constexpr std::chrono::microseconds kPastTick{100};
+
+}  // namespace
+
+KeyText PumpedDevices::poll() {
+    std::optional<KeyText> key = pump_.takeKey();
+    if (!key) {
+        presenter_.presentChanges(PresentWhen::Paced);
+        waitForEvents(restBeforeNextPoll());
+        key = pump_.takeKey();
+    }
+    if (!key) {
+        return KeyText{};
+    }
+    // The game acts on a key only once the screen shows all that it has drawn.
+    presenter_.presentChanges(PresentWhen::Now);
+    idle_.keyTaken(IdleWait::Clock::now());
+    return std::move(*key);
+}
+
+float PumpedDevices::read() {
+    presenter_.presentChanges(PresentWhen::Now);
+    restIfOnlyReading();
+    return day_clock_.read();
+}
+
+void PumpedDevices::waitFor(milliseconds duration) {
+    presenter_.presentChanges(PresentWhen::Now);
+    waitForEvents(duration);
+}
+
+milliseconds PumpedDevices::restBeforeNextPoll() {
+    const IdleWait::Duration until_present = presenter_.untilPacedPresent();
+    IdleWait::Duration rest =
+        idle_.pollWait(IdleWait::Clock::now(), presenter_.frameVersion(), until_present);
+    if (presenter_.pending()) {
+        // Wake in time to present the waiting frame.
+        rest = std::min(rest, until_present);
+    }
+    // Never a zero wait, which would spin.
+    return std::max(std::chrono::ceil<milliseconds>(rest), milliseconds{1});
+}
+
+void PumpedDevices::restIfOnlyReading() {
+    if (idle_.restBeforeClockRead(IdleWait::Clock::now(), presenter_.frameVersion())) {
+        // Keys that wake it stay queued for the next poll.
+        waitForEvents(std::chrono::ceil<milliseconds>(day_clock_.untilNextTick() + kPastTick));
+    }
+}
+
+void PumpedDevices::waitForEvents(milliseconds timeout) {
+    stopIfAsked();
+    pump_.waitAtMost(timeout);
+    // A stop signal does not wake the wait: it is seen when the wait ends.
+    stopIfAsked();
+}
+
+void PumpedDevices::stopIfAsked() const {
+    if (stop_signals_.received()) {
+        throw QuitRequested{};
+    }
+}
+
+}  // namespace sormilot

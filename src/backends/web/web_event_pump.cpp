@@ -1,0 +1,46 @@
+#include "backends/web/web_event_pump.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "backends/web/web_key_translation.h"
+#include "backends/web/web_page.h"
+
+namespace sormilot {
+
+void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
+    sormilot_wait(static_cast<int>(timeout.count()));
+    // Emptied, so that the page's next wait does not end at once for the same events.
+    takePageEvents();
+}
+
+std::optional<KeyText> WebEventPump::takeKey() {
+    return keys_.take();
+}
+
+void WebEventPump::takePageEvents() {
+    char buffer[64];
+    for (;;) {
+        const int event = sormilot_next_event(buffer, sizeof buffer);
+        const int kind = event & 7;
+        if (kind == kSormilotNoEvent) {
+            return;
+        }
+        if (kind == kSormilotText) {
+            keys_.pushAll(keyTextsForTextInput(buffer));
+            continue;
+        }
+        const std::string_view names(buffer);
+        const std::size_t split = std::min(names.find('\n'), names.size());
+        const BrowserKeyDown key{names.substr(0, split),
+                                 names.substr(std::min(split + 1, names.size())),
+                                 (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
+                                 (event & kSormilotMeta) != 0};
+        if (auto text = keyTextForKeyDown(key)) {
+            keys_.push(std::move(*text));
+        }
+    }
+}
+
+}  // namespace sormilot

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/picture_display.h"
+
+namespace sormilot::support {
+
+// Records what a presenter shows: each present's regions, the whole picture as one full region.
+class RecordingDisplay final : public PictureDisplay {
+  public:
+    using Regions = std::vector<PictureRegion>;
+
+    explicit RecordingDisplay(double refresh_period_s) : refresh_period_s_(refresh_period_s) {}
+
+    void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
+        shown.emplace_back(regions.begin(), regions.end());
+    }
+    void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
+    double refreshPeriod_s() const override { return refresh_period_s_; }
+
+    std::vector<Regions> shown;
+
+  private:
+    double refresh_period_s_;
+};
+
+}  // namespace sormilot::support
