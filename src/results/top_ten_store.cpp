@@ -117,10 +117,10 @@ struct Taken {
 UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                           std::vector<std::string>& problems) {
     const float start = platform.clock.read();
-    const auto take = [&](const auto& tryOnce) {
+    const auto take = [&](const auto& try_once) {
         Taken taken;
         try {
-            while (!(taken.lock = tryOnce())) {
+            while (!(taken.lock = try_once())) {
                 if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
                     taken.busy = true;
                     break;

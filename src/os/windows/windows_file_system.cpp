@@ -260,8 +260,8 @@ class WindowsFolder final : public Folder {
     std::vector<fs::path> names() override {
         std::vector<fs::path> names;
         WIN32_FIND_DATAW found{};
-        const HANDLE search = FindFirstFileExW(pathOf(L"*").c_str(), FindExInfoBasic, &found,
-                                               FindExSearchNameMatch, nullptr, 0);
+        HANDLE search = FindFirstFileExW(pathOf(L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
         if (search == INVALID_HANDLE_VALUE) {
             return names;
         }
