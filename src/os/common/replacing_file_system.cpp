@@ -31,7 +31,8 @@ fs::path backupName(const fs::path& name, int number) {
     fs::path backup = name;
     backup += ".bak";
     if (number > 0) {
-        backup += "." + std::to_string(number);
+        backup += ".";
+        backup += std::to_string(number);
     }
     return backup;
 }

@@ -154,7 +154,7 @@ class PosixWritableFile final : public WritableFile {
             return std::nullopt;
         }
         // What was taken before the disk was full goes again, and the length with it.
-        (void)::ftruncate(fd_.get(), info.st_size);
+        [[maybe_unused]] const bool cut_back = ::ftruncate(fd_.get(), info.st_size) == 0;
         return posixError(error);
     }
     Failure flush() override { return unlessDone(flushToDisk(fd_.get())); }
