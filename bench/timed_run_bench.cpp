@@ -52,10 +52,10 @@ class FeedingKeyboard final : public Keyboard {
         enter_code_ = feeder.keyCodeOf(XK_Return);
     }
 
-    KeyText poll() override {
+    PlacedKey pollPlaced() override {
         strikeWhatIsAskedFor();
-        KeyText key = keyboard_.poll();
-        if (!key.empty() && target_struck_) {
+        PlacedKey key = keyboard_.pollPlaced();
+        if (!key.text.empty() && target_struck_) {
             target_struck_ = false;
             hit_read_due_ = true;
             returned_at_ = SteadyClock::now();
@@ -154,8 +154,8 @@ void benchTimedRun(SdlBackend& sdl, int test_count) {
     GameState state;
     FeedingKeyboard keyboard(real.keyboard, state, feeder, figures);
     TimingClock clock(real.clock, keyboard);
-    Platform platform{real.screen, keyboard,   clock,       real.random,  real.directory,
-                      real.files,  real.locks, real.waiter, real.problems};
+    Platform platform{real.screen,    keyboard,   real.layout, clock,       real.random,
+                      real.directory, real.files, real.locks,  real.waiter, real.problems};
     platform.random.seed(platform.clock.read());
 
     const FramePresenter::Stats presents_before = sdl.presenter().stats();

@@ -22,6 +22,10 @@ using support::TestLayout;
 
 using namespace std::chrono_literals;
 
+// With the blank before the number: clang 14's front end crashes on the literal in a
+// std::string expression.
+constexpr std::string_view kErrorsLabel = "Virheitä             "_cp437;
+
 // The X server's keycode of a key is its PC scan code and 8, whatever the layout types there.
 std::string keycodeAt(std::uint8_t place) {
     return std::to_string(place + 8);
@@ -134,7 +138,7 @@ TEST_P(LayoutGame, AWholeTestIsPlayedByPlaceUnderTheLayoutsLabels) {
         game.waitForText(20, 5, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437, kLightGreen));
     EXPECT_TRUE(labelsOf(*game.screenshot(), layout));
     game.key("Return");
-    const std::string errors = std::string("Virheitä             "_cp437) + std::to_string(wrong);
+    const std::string errors = std::string(kErrorsLabel) + std::to_string(wrong);
     EXPECT_TRUE(game.waitForText(5, 4, errors + " ", kLightGreen));
     EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  100 "_cp437, kLightGreen));
 }

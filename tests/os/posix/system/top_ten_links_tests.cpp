@@ -84,9 +84,16 @@ class PausingAfterTheLoad final : public FileSystem {
 int play(const fs::path& folder, const char* name, float points, FileSystem* files = nullptr) {
     HeadlessBackend headless(folder);
     const Platform own = headless.platform();
-    Platform platform{own.screen, own.keyboard,  own.clock,
-                      own.random, own.directory, files != nullptr ? *files : own.files,
-                      own.locks,  own.waiter,    own.problems};
+    Platform platform{own.screen,
+                      own.keyboard,
+                      own.layout,
+                      own.clock,
+                      own.random,
+                      own.directory,
+                      files != nullptr ? *files : own.files,
+                      own.locks,
+                      own.waiter,
+                      own.problems};
     GameState state;
     state.PlayerName = name;
     state.FinalPoints = points;
