@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {Keys, launchChromium, readScreen, Screen, serveSite, siteDir, sleep, waitForScreen}
+import {Keys, launchBrowser, readScreen, Screen, serveSite, siteDir, sleep, waitForScreen}
   from '../tests/web/harness.mjs';
 
 const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -113,7 +113,7 @@ function percentile(sorted, p) {
 
 const games = Number(process.argv[2] ?? 3);
 const server = await serveSite();
-const browser = await launchChromium();
+const browser = await launchBrowser();
 const root = browser.process().pid;
 try {
   const page = await browser.newPage();
