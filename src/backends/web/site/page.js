@@ -119,6 +119,34 @@
   document.addEventListener('fullscreenchange', fitCanvas);
   fitCanvas();
 
+  // The picture as the game last presented it, and the part of it not yet on the canvas. The
+  // canvas is drawn once per animation frame, however many presents came before it; a hidden
+  // page has no animation frames, and nothing shows what it draws, so it draws at once.
+  page.image = page.context.createImageData(640, 480);
+  page.words = new Uint32Array(page.image.data.buffer);
+  page.dirty = null;
+  function paint() {
+    var dirty = page.dirty;
+    if (!dirty) return;
+    page.dirty = null;
+    page.context.putImageData(page.image, 0, 0, dirty.left, dirty.top,
+                              dirty.right - dirty.left + 1, dirty.bottom - dirty.top + 1);
+    page.frameDrawn(performance.now());
+  }
+  page.paintLater = function(left, top, right, bottom) {
+    var dirty = page.dirty;
+    if (dirty) {
+      dirty.left = Math.min(dirty.left, left);
+      dirty.top = Math.min(dirty.top, top);
+      dirty.right = Math.max(dirty.right, right);
+      dirty.bottom = Math.max(dirty.bottom, bottom);
+    } else {
+      page.dirty = {left: left, top: top, right: right, bottom: bottom};
+      if (!document.hidden) requestAnimationFrame(paint);
+    }
+    if (document.hidden) paint();
+  };
+
   page.frameDrawn = function(time_ms) {
     page.frames.push(time_ms);
     if (page.frames.length > 2000) page.frames.splice(0, 1000);
