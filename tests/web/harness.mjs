@@ -13,6 +13,13 @@ export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../buil
 const glyphFile =
   process.env.SORMILOT_GLYPHS ?? path.resolve('../../build/web/generated/font_glyphs.cpp');
 
+// The page's texts (texts.js) in Finnish, as the player reads them.
+export function pageTexts() {
+  const window = {};
+  new Function('window', fs.readFileSync(path.join(siteDir, 'texts.js'), 'utf8'))(window);
+  return window.sormilotTexts.fi;
+}
+
 // The engines every browser test runs in, by the name puppeteer knows them by.
 export const engines = ['chromium', 'firefox'];
 
@@ -85,21 +92,22 @@ export function freshDirectory(t, prefix) {
 // Chromium's flags keep it from reaching out to the network on its own; puppeteer's preferences
 // for Firefox do the same. Without a profile of the caller's, puppeteer makes a fresh one and
 // removes it when the browser ends; after a failed start only some time later. Downloads go to
-// `downloads`, without asking.
+// `downloads`, without asking; `prefs` are Firefox's own.
 export async function launchBrowser({engine = 'chromium', profile, headless = true, env,
-                                     downloads} = {}) {
+                                     downloads, prefs = {}} = {}) {
   const executablePath = findBrowser(engine);
   if (!executablePath) throw new Error(`no ${engine} binary on PATH or in /usr/bin`);
   const common = {executablePath, headless, userDataDir: profile, env: env ?? process.env,
                   timeout: 30000, protocolTimeout: 60000};
   if (engine === 'firefox') {
-    const prefs = downloads ? {
+    const downloadPrefs = downloads ? {
       'browser.download.folderList': 2,
       'browser.download.dir': downloads,
       'browser.download.useDownloadDir': true,
       'browser.download.always_ask_before_handling_new_types': false,
     } : {};
-    return puppeteer.launch({...common, browser: 'firefox', extraPrefsFirefox: prefs});
+    return puppeteer.launch({...common, browser: 'firefox',
+                             extraPrefsFirefox: {...downloadPrefs, ...prefs}});
   }
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];

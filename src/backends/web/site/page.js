@@ -215,10 +215,12 @@
   var kSideWidth_css = 260;
   var side = byId('side');
   var notice = byId('notice');
-  function placePicture() {
+  function placePicture(again) {
     var ratio = window.devicePixelRatio || 1;
     var full = Boolean(document.fullscreenElement);
-    var width = document.documentElement.clientWidth;
+    var root = document.documentElement;
+    if (again !== true) root.style.overflowY = 'hidden';  // the width without a scroll bar
+    var width = root.clientWidth;
     var height = window.innerHeight;
     var fit = function(room_w, room_h) {
       return Math.floor(Math.min(room_w * ratio / 640, room_h * ratio / 480));
@@ -244,9 +246,15 @@
     side.style.left = (sideBeside ? left + w : Math.max(0, (width - below_w) / 2)) + 'px';
     side.style.top = (sideBeside ? top : top + h) + 'px';
     side.style.width = (sideBeside ? kSideWidth_css : below_w) + 'px';
+    // Beside the picture the texts scroll on their own, so no scroll bar takes the page's width.
+    side.style.maxHeight = sideBeside ? height - top + 'px' : '';
     document.body.style.height = full ? '' :
         Math.max(height, side.offsetTop + side.offsetHeight) + 'px';
     page.layout = {ratio: ratio, factor: device_w / 640, beside: sideBeside};
+    // Texts below the picture may need the page's scroll bar, which takes some width.
+    if (again === true) return;
+    root.style.overflowY = sideBeside || full ? 'hidden' : '';
+    if (root.clientWidth !== width) placePicture(true);
   }
   // A zoom or a move to a screen of another scale changes the ratio, not always the size.
   function watchRatio() {
