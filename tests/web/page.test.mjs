@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {browserOrSkip, engineOf, Keys, ownTemporaryFolder, pageTexts, playGame, serveSite,
-        siteDir, testInEngines, waitForScreen} from './harness.mjs';
+import {browserOrSkip, engineOf, Keys, ownTemporaryFolder, pageTexts, playGame, readScreen,
+        serveSite, siteDir, sleep, testInEngines, waitForScreen} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -96,11 +96,16 @@ testInEngines('a first-time visitor is told what the page is, and Tab reaches it
     assert.equal(await focused(), 'download');
     await keys.press('Tab');
     assert.equal(await focused(), 'upload-button');
-    // Keys on a button are the button's, and Esc gives them back to the game.
+    // Esc on a button gives the keys back to the game, and is not the game's.
     await keys.press('Escape');
     assert.equal(await focused(), 'keys');
+    await sleep(200);  // the game would have left the intro by now
+    assert.ok((await readScreen(page)).introShown);
+    // Any other key but those that work the button goes to the game.
+    await keys.press('Tab');
     await keys.press('x');
     await waitForScreen(page, (s) => s.nameEntryShown, 5000);
+    assert.equal(await focused(), 'keys');
   } finally {
     await browser.close();
     await server.close();

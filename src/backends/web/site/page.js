@@ -87,16 +87,19 @@
     if (page.wake) page.wake();
   }
 
-  // A button, the file picker or the upload's question has the keys; Esc gives them back.
+  // A button keeps the keys that work it (Tab, Enter, Space) and gives the game every other
+  // key, so a player who tabbed away by mistake plays on; Esc only gives the keys back. The
+  // upload's question keeps all its keys.
+  var kButtonKeys = new Set(['Tab', 'Enter', ' ']);
   function keysForControl(event) {
     var target = event.target;
     if (target === keyField || !target.closest || !target.closest('button, input, dialog')) {
       return false;
     }
-    if (event.key === 'Escape' && !target.closest('dialog')) {
-      event.preventDefault();
-      focusKeys();
-    }
+    if (target.closest('dialog') || kButtonKeys.has(event.key)) return true;
+    focusKeys();
+    if (event.key !== 'Escape') return false;
+    event.preventDefault();
     return true;
   }
 
