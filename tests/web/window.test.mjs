@@ -1,11 +1,10 @@
-// The page in a real Chromium window under Xvfb with the Finnish layout, typed with xdotool, so
-// that the layout and a dead key go through the browser's own keyboard handling.
+// The page in a real browser window under Xvfb with the Finnish or the US layout, typed with
+// xdotool, so that the layout and a dead key go through the browser's own keyboard handling.
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
-import {test} from 'node:test';
 
-import {browserOrSkip, missingTool, ownTemporaryFolder, readScreen, serveSite, sleep,
-  waitForScreen} from './harness.mjs';
+import {browserOrSkip, cp437, missingTool, ownTemporaryFolder, pageTexts, readScreen, serveSite,
+  sleep, testInEngines, waitForScreen} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -29,9 +28,9 @@ function xdotool(env, ...args) {
   return execFileSync('xdotool', args, {env, encoding: 'utf8'}).trim();
 }
 
-// The page in a Chromium window on an X server of its own with the layout set (setxkbmap's
-// arguments), the window focused at the intro; `body` gets the page and types with xdotool.
-async function inWindow(t, layout, body) {
+// The page in a browser window on a fresh X server with the layout set (setxkbmap's arguments),
+// focused and clicked as a person would; `body` gets (page, env, window).
+async function inWindow(t, engine, body, layout = ['fi']) {
   let x;
   try {
     x = await startXvfb();
@@ -44,18 +43,18 @@ async function inWindow(t, layout, body) {
   let browser = null;
   try {
     execFileSync('setxkbmap', layout, {env});
-    browser = await browserOrSkip(t, {headless: false, env});
+    browser = await browserOrSkip(t, {engine, headless: false, env});
     if (!browser) return;
     const page = (await browser.pages())[0] ?? (await browser.newPage());
     await page.goto(server.url);
     await waitForScreen(page, (s) => s.introShown);
-    const window = xdotool(env, 'search', '--sync', '--onlyvisible', '--class', 'chromium').split('\n')[0];
+    const window = xdotool(env, 'search', '--sync', '--onlyvisible', '--class', engine).split('\n')[0];
     // Without a window manager the window gets keys only once it has been clicked; the left
     // margin is page, not picture, whose click would ask for full screen.
     await page.bringToFront();
     xdotool(env, 'windowfocus', '--sync', window);
     xdotool(env, 'mousemove', '--window', window, '5', '200', 'click', '1');
-    await body(page, (...keys) => xdotool(env, 'key', '--delay', '50', ...keys));
+    await body(page, env, window);
   } finally {
     await browser?.close();
     await server.close();
@@ -63,12 +62,12 @@ async function inWindow(t, layout, body) {
   }
 }
 
-test('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t) => {
-  await inWindow(t, ['fi'], async (page, key) => {
-    key('x');
+testInEngines('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t, engine) => {
+  await inWindow(t, engine, async (page, env) => {
+    xdotool(env, 'key', '--delay', '50', 'x');
     await waitForScreen(page, (s) => s.nameEntryShown);
     // ö and Å from their own keys, then the dead diaeresis and u.
-    key('odiaeresis', 'shift+aring', 'dead_diaeresis', 'u');
+    xdotool(env, 'key', '--delay', '50', 'odiaeresis', 'shift+aring', 'dead_diaeresis', 'u');
     const screen = await waitForScreen(page, (s) => s.contains(129), 5000).catch(() => null);
     await sleep(200);  // a doubled letter would come now
     const blankOrCursor = (c) => c === 32 || c === 95;
@@ -76,25 +75,53 @@ test('in a window with the Finnish layout a dead key composes: ¨ then u types �
     assert.ok(screen, 'no ü on the screen');
     assert.deepEqual(typed, [148, 143, 129], `the name field holds ${typed}`);
   });
+// Firefox under Xvfb composes nothing here, with or without a window manager: the dead key and
+// the u reach the page as two keys.
+}, {only: ['chromium']});
+
+// The browser's own handling of Esc in full screen shows only in a real window: Chromium's
+// keyboard lock hands the first Esc to the game, Firefox takes it to leave full screen.
+testInEngines('in full screen the first Esc is the game\'s where the browser can lock it', async (t, engine) => {
+  await inWindow(t, engine, async (page, env) => {
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.click('#screen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    if (engine === 'chromium') await page.waitForFunction(() => window.sormilotPage.escapeLocked);
+    xdotool(env, 'key', 'Escape');
+    if (engine === 'chromium') {
+      await waitForScreen(page, (s) => s.nameEntryShown, 5000);
+      assert.ok(await full(), 'still in full screen');
+    } else {
+      // The page has told what that Esc will do.
+      await page.waitForFunction((told) => document.getElementById('status').textContent === told,
+                                 {timeout: 5000}, pageTexts().escFirst);
+      await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+      assert.ok((await readScreen(page)).introShown, 'the game did not get the Esc');
+      xdotool(env, 'key', 'Escape');
+      await waitForScreen(page, (s) => s.nameEntryShown, 5000);
+    }
+  });
 });
 
 // The X server's keycode of a key is its PC scan code and 8; the home keys' are 30-33, 36-39.
 const kHomeKeycodes = [30, 31, 32, 33, 36, 37, 38, 39].map((scanCode) => String(scanCode + 8));
 
-test('in a window with the US layout the labels are the layout\'s and the keys count by place',
-     async (t) => {
-  await inWindow(t, ['us'], async (page, key) => {
+// Chromium tells the page the layout; Firefox does not, so its labels stay the Finnish ones.
+testInEngines('in a window with the US layout the keys count by place, labelled as the browser can', async (t, engine) => {
+  await inWindow(t, engine, async (page, env) => {
+    const key = (...keys) => xdotool(env, 'key', '--delay', '50', ...keys);
     key('x');
     await waitForScreen(page, (s) => s.nameEntryShown);
     key('J', 'i', 'm', 'Return');
     const instructions = await waitForScreen(page, (s) => s.instructionsShown);
-    assert.ok(instructions.readsAt(17, 1, ' ; = oikean käden pikkusormi', 10),
+    const littleFinger = engine === 'chromium' ? ';' : 'Ö';
+    assert.ok(instructions.readsAt(17, 1, ` ${littleFinger} = oikean käden pikkusormi`, 10),
               `the right little finger's line reads ${instructions.row(17)}`);
     key('space');
-    const labels = (screen) => [16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56]
-      .map((col) => String.fromCharCode(screen.codeAt(7, col) ?? 63)).join('');
+    const labels = (screen) => Buffer.from([16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56]
+      .map((col) => screen.codeAt(7, col) ?? 63));
     const first = await waitForScreen(page, (s) => s.target() !== null);
-    assert.equal(labels(first), 'ASDFGHJKL;\'');
+    assert.deepEqual(labels(first), cp437(engine === 'chromium' ? 'ASDFGHJKL;\'' : 'ASDFGHJKLÖÄ'));
     // Each newly ringed key struck at its place; a wrong key would leave the ring where it is.
     let answered = null;
     for (const until = Date.now() + 120000; Date.now() < until;) {
@@ -109,5 +136,5 @@ test('in a window with the US layout the labels are the layout\'s and the keys c
       }
     }
     assert.ok((await readScreen(page)).endMessageShown, `the test stopped at ${answered?.correct}`);
-  });
+  }, ['us']);
 });
