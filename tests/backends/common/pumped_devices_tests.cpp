@@ -48,6 +48,7 @@ class FakePump final : public EventPump {
 class FakeStopSignals final : public StopSignals {
   public:
     bool received() const override { return stop; }
+    void setWake(std::function<void()> /*wake*/) override {}
     bool stop = false;
 };
 
