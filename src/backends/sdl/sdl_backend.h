@@ -39,7 +39,7 @@ class SdlBackend final : public Backend {
     SdlWindow window_;
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
-    SdlEventPump events_{window_, presenter_};
+    SdlEventPump events_{window_, presenter_, *stop_signals_};
     PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };

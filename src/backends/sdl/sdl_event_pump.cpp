@@ -6,8 +6,19 @@
 
 namespace sormilot {
 
-SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter)
-    : window_(window), presenter_(presenter) {}
+SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, StopSignals& stop_signals)
+    : window_(window), presenter_(presenter), stop_signals_(stop_signals) {
+    const Uint32 stop_event = SDL_RegisterEvents(1);
+    stop_signals_.setWake([stop_event] {
+        SDL_Event event{};
+        event.type = stop_event;
+        SDL_PushEvent(&event);
+    });
+}
+
+SdlEventPump::~SdlEventPump() {
+    stop_signals_.setWake({});
+}
 
 void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     SDL_Event event;

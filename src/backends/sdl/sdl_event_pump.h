@@ -8,6 +8,7 @@
 #include "backends/common/frame_presenter.h"
 #include "backends/sdl/key_translation.h"
 #include "backends/sdl/sdl_window.h"
+#include "platform/stop_signals.h"
 #include "text/key_text.h"
 
 union SDL_Event;
@@ -15,10 +16,14 @@ union SDL_Event;
 namespace sormilot {
 
 // SDL's event queue turned into key texts, in arrival order; also keeps the window in step.
-// Closing the window throws QuitRequested from the wait that sees it.
+// Closing the window throws QuitRequested from the wait that sees it. A stop signal puts an
+// event of its own into the queue, as SDL's wait does not end for a signal.
 class SdlEventPump final : public EventPump {
   public:
-    SdlEventPump(SdlWindow& window, FramePresenter& presenter);
+    SdlEventPump(SdlWindow& window, FramePresenter& presenter, StopSignals& stop_signals);
+    ~SdlEventPump() override;
+    SdlEventPump(const SdlEventPump&) = delete;
+    SdlEventPump& operator=(const SdlEventPump&) = delete;
 
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<KeyText> takeKey() override;
@@ -30,6 +35,7 @@ class SdlEventPump final : public EventPump {
 
     SdlWindow& window_;
     FramePresenter& presenter_;
+    StopSignals& stop_signals_;
     KeyTranslator keys_;
 };
 
