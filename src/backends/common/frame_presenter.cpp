@@ -52,6 +52,10 @@ FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& frame
           std::chrono::duration<double>(display.refreshPeriod_s()))) {}
 
 bool FramePresenter::pending() const {
+    // A picture that nothing was drawn into is never shown: the first frame is the first screen.
+    if (framebuffer_.version() == 0) {
+        return false;
+    }
     return repaint_all_ || framebuffer_.version() != shown_version_;
 }
 

@@ -20,7 +20,8 @@ enum class PresentWhen {
     Paced,  // at most once per display frame
 };
 
-// Presents a framebuffer that changed since it was last presented, and only then.
+// Presents a framebuffer that changed since it was last presented, and only then; nothing
+// before the first drawing, and that first frame at once.
 class FramePresenter {
   public:
     using Clock = std::chrono::steady_clock;
@@ -35,7 +36,7 @@ class FramePresenter {
 
     void presentChanges(PresentWhen when);
 
-    // True while a change waits to be presented.
+    // True while a change waits to be presented; never before the first drawing.
     bool pending() const;
     // The framebuffer's change count.
     std::uint64_t frameVersion() const { return framebuffer_.version(); }

@@ -60,6 +60,7 @@ class TenOClock final : public TimeOfDay {
 // A backend's devices over the fake pump, with the first frame already on screen.
 struct Devices {
     explicit Devices(double refresh_period_s) : display(refresh_period_s) {
+        screen.fillBox(0, 0, 0, 0, 1);
         devices.read();
         display.shown.clear();
     }
