@@ -38,9 +38,10 @@ case "${1:-}" in
         # A signed build signs with osslsigncode.
         [[ -z "${SORMILOT_SIGNING_CERT:-}" ]] || wanted+=(osslsigncode)
         ;;
-    bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
+    bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxdamage-dev) ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
-    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
+    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev libxdamage-dev tipp10
+        klavaro openbox) ;;
     *)
         echo "usage: $0 run|check|test|web|windows|bench|deb|peers" >&2
         exit 2
