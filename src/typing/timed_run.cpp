@@ -26,6 +26,7 @@ void pauseBeforeTest(Platform& platform, GameState& state) {
     platform.screen.setColour(kLightGreen);
     platform.screen.printAt(kPauseRow, kPauseCol, "Valmiina...");
     // Keys struck meanwhile stay queued for the first poll after the first target is shown.
+    platform.clock.restUntil(state.PauseStartTime, kPause_s);
     while (secondsBetween(state.PauseStartTime, platform.clock.read()) <= kPause_s) {
     }
     platform.screen.printAt(kPauseRow, kPauseCol, std::string(18, ' '));

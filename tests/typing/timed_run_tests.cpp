@@ -295,6 +295,7 @@ class WatchingClock final : public Clock {
                          state_.TargetShownTime, state_.HitTime});
         return reading;
     }
+    void restUntil(float earlier, double seconds) override { clock_.restUntil(earlier, seconds); }
 
     std::vector<Read> reads;
 

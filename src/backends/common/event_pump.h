@@ -14,6 +14,9 @@ class EventPump {
   public:
     virtual ~EventPump() = default;
 
+    // A timeout that never passes: the wait ends only for an event.
+    static constexpr std::chrono::milliseconds kUntilEvent = std::chrono::milliseconds::max();
+
     // Returns as soon as an event has arrived, at once when one is waiting already, and at the
     // latest when `timeout` has passed; every event that has arrived is handled by then.
     virtual void waitAtMost(std::chrono::milliseconds timeout) = 0;

@@ -38,6 +38,23 @@ float PumpedDevices::read() {
     return day_clock_.read();
 }
 
+void PumpedDevices::restUntil(float earlier, double seconds) {
+    presenter_.presentChanges(PresentWhen::Now);
+    // The reading `seconds` past `earlier` is due this many seconds after the next tick; the
+    // wait ends on the hundredth before it, and the loop's reads go on from there.
+    const double to_mark_s = seconds - secondsBetween(earlier, day_clock_.read()) - 0.02;
+    if (to_mark_s <= 0) {
+        return;
+    }
+    const IdleWait::Clock::time_point wake_at =
+        IdleWait::Clock::now() + day_clock_.untilNextTick() + kPastTick +
+        std::chrono::duration_cast<IdleWait::Duration>(std::chrono::duration<double>(to_mark_s));
+    // Each event ends the wait; keys stay queued.
+    for (auto now = IdleWait::Clock::now(); now < wake_at; now = IdleWait::Clock::now()) {
+        waitForEvents(std::chrono::ceil<milliseconds>(wake_at - now));
+    }
+}
+
 void PumpedDevices::waitFor(milliseconds duration) {
     presenter_.presentChanges(PresentWhen::Now);
     waitForEvents(duration);
@@ -50,6 +67,9 @@ milliseconds PumpedDevices::restBeforeNextPoll() {
     if (presenter_.pending()) {
         // Wake in time to present the waiting frame.
         rest = std::min(rest, until_present);
+    }
+    if (rest == IdleWait::kUntilEvent) {
+        return EventPump::kUntilEvent;
     }
     // Never a zero wait, which would spin.
     return std::max(std::chrono::ceil<milliseconds>(rest), milliseconds{1});
@@ -65,7 +85,7 @@ void PumpedDevices::restIfOnlyReading() {
 void PumpedDevices::waitForEvents(milliseconds timeout) {
     stopIfAsked();
     pump_.waitAtMost(timeout);
-    // A stop signal does not wake the wait: it is seen when the wait ends.
+    // A stop signal ends the wait, as the pump turns it into an event.
     stopIfAsked();
 }
 

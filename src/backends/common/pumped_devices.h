@@ -32,6 +32,7 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
     // waking as soon as an event arrives, so that waiting loops do not spin a processor core.
     KeyText poll() override;
     float read() override;
+    void restUntil(float earlier, double seconds) override;
     void waitFor(std::chrono::milliseconds duration) override;
 
   private:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "platform/quit.h"
 
 namespace sormilot {
@@ -22,7 +24,11 @@ SdlEventPump::~SdlEventPump() {
 
 void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+    // SDL waits without a limit for a negative timeout.
+    const int timeout_ms = timeout >= std::chrono::milliseconds{std::numeric_limits<int>::max()}
+                               ? -1
+                               : static_cast<int>(timeout.count());
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         handle(event);
         // The wait pumped already: a key's text input came in with its key-down.
         handleQueued();

@@ -36,7 +36,8 @@ mergeInto(LibraryManager.library, {
     return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) | (event.meta ? 32 : 0);
   },
 
-  // The key handler resolves the wait at once; otherwise a timer ends it.
+  // The key handler resolves the wait at once; otherwise a timer ends it, unless the wait has
+  // no limit (a negative timeout).
   sormilot_wait: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       var page = window.sormilotPage;
@@ -54,7 +55,7 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       }
       page.wake = wake;
-      timer = setTimeout(wake, milliseconds);
+      if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
     });
   },
 

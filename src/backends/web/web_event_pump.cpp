@@ -1,6 +1,7 @@
 #include "backends/web/web_event_pump.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -10,7 +11,10 @@
 namespace sormilot {
 
 void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
-    sormilot_wait(static_cast<int>(timeout.count()));
+    // The page sets no timer for a negative timeout.
+    sormilot_wait(timeout >= std::chrono::milliseconds{std::numeric_limits<int>::max()}
+                      ? -1
+                      : static_cast<int>(timeout.count()));
     // Emptied, so that the page's next wait does not end at once for the same events.
     takePageEvents();
 }

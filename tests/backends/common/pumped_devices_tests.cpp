@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/quit.h"
@@ -165,6 +166,30 @@ TEST(PumpedDevices, OnlyALoopThatReadsNothingButTheClockRestsUntilTheNextHundred
     EXPECT_EQ(devices.pump.waits.size(), 1u) << "the read after a key rested";
 }
 
+TEST(PumpedDevices, ARestUntilAMarkSleepsOnceAndEndsOnTheHundredthBeforeIt) {
+    Devices devices(kAnHour_s);
+    devices.pump.during_wait = [&] { std::this_thread::sleep_for(devices.pump.waits.back()); };
+    const float start = devices.devices.read();
+    devices.devices.restUntil(start, 0.2);
+    ASSERT_EQ(devices.pump.waits.size(), 1u);
+    EXPECT_GE(devices.pump.waits[0], 170ms);
+    EXPECT_LE(devices.pump.waits[0], 191ms);
+    EXPECT_GE(secondsBetween(start, devices.devices.read()), 0.179) << "ended early";
+
+    // A key wakes the wait, which then sleeps on; the key stays queued.
+    devices.pump.waits.clear();
+    devices.pump.arriving.emplace_back("a");
+    devices.pump.during_wait = [&] {
+        std::this_thread::sleep_for(devices.pump.waits.size() == 1 ? 20ms
+                                                                   : devices.pump.waits.back());
+    };
+    const float again = devices.devices.read();
+    devices.devices.restUntil(again, 0.1);
+    EXPECT_EQ(devices.pump.waits.size(), 2u);
+    EXPECT_GE(secondsBetween(again, devices.devices.read()), 0.079);
+    EXPECT_EQ(devices.devices.poll(), "a");
+}
+
 struct StopCase {
     const char* name;
     std::function<void(Devices&)> wait;
@@ -192,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     PumpedDevices, StopSignal,
     testing::Values(StopCase{"Poll", [](Devices& d) { d.devices.poll(); }},
                     StopCase{"ClockRest", [](Devices& d) { d.readUntilARest(); }},
-                    StopCase{"Wait", [](Devices& d) { d.devices.waitFor(10ms); }}),
+                    StopCase{"Wait", [](Devices& d) { d.devices.waitFor(10ms); }},
+                    StopCase{"RestUntilAMark",
+                             [](Devices& d) { d.devices.restUntil(d.devices.read(), 0.2); }}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace
