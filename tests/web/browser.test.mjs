@@ -56,6 +56,7 @@ test('a whole game with a Finnish name, its list downloaded as the desktop file 
     const {struck, menu} = await playGame(page, keys, name, {fromIntro: false});
     assert.equal(struck, 100);
     assert.ok(menu.readsAt(12, 15, `1. ${name}`), 'the new entry heads the list');
+    assert.equal(menu.row(28).toString('latin1').trim(), '', 'nothing to tell below the menu');
     const score = Number(menu.row(12).subarray(36, 50).toString('latin1').trim());
     assert.ok(score > 0, `score ${score}`);
 
@@ -132,7 +133,7 @@ test('two pages playing at once keep both results', async (t) => {
   }
 });
 
-test('a save the browser refuses is reported below the picture and the menu still answers', async (t) => {
+test('a save the browser refuses is reported below the picture and below the menu, and the menu still answers', async (t) => {
   const server = await serveSite();
   const browser = await browserOrSkip(t);
   if (!browser) return server.close();
@@ -149,6 +150,8 @@ test('a save the browser refuses is reported below the picture and the menu stil
     const keys = await Keys.of(page);
     const {menu} = await playGame(page, keys, 'Täysi Levy');
     assert.ok(menu.readsAt(12, 15, '1. Täysi Levy'), 'the entry stays in memory');
+    assert.ok(menu.readsAt(28, 2, 'Listaa ei voitu tallentaa tiedostoon sormilot.top.', 11),
+              'the player is told on the game\'s own screen');
     assert.match(await statusLine(page), /^sormilot: the top-ten list was not saved: /);
     assert.ok(errors.some((e) => e.startsWith('sormilot: the top-ten list was not saved')));
 

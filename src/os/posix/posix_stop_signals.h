@@ -10,7 +10,8 @@
 namespace sormilot {
 
 // Catches SIGINT and SIGTERM for as long as it lives, also where the parent left them ignored
-// (a game started in the background by a script), so that either one ends the game.
+// (a game started in the background by a script), so that either one ends the game; and SIGHUP,
+// the terminal closed, unless it was left ignored (nohup).
 //
 // A handler may do next to nothing, so it writes a byte into a pipe; a thread that reads the
 // pipe calls the wake, started with the first wake that is set.
@@ -30,6 +31,7 @@ class PosixStopSignals final : public StopSignals {
 
     struct sigaction previous_interrupt_ {};
     struct sigaction previous_terminate_ {};
+    struct sigaction previous_hang_up_ {};
     int pipe_read_ = -1;
     int pipe_write_ = -1;
     std::thread watcher_;
