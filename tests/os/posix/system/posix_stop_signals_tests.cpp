@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -31,9 +33,18 @@ struct Wakes {
     std::vector<std::thread::id> threads;
 };
 
+bool ignored(int signal_number) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
 TEST(PosixStopSignals, EachStopCallsTheWakeFromAThreadOfItsOwn) {
-    for (const int signal_number : {SIGTERM, SIGINT}) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
+        if (signal_number == SIGHUP && ignored(SIGHUP)) {
+            continue;  // under nohup the game leaves it ignored, as asked
+        }
         Wakes wakes;
         PosixStopSignals signals;
         signals.setWake([&] { wakes.note(); });
