@@ -133,6 +133,10 @@ measure_game() {
     sleep 1
     # The new entry flashes in the list while the menu waits.
     idle menu
+    kill "$program"
+    while kill -0 "$program" 2>/dev/null; do sleep 0.1; done
+    # SIGTERM where the game sleeps longest: at the intro of a start of its own.
+    program=$(in_home "$probe" launch -- "$2" | awk '$1 == "pid" { print $2 }')
     "$probe" stop "$program" >>"$out"
     program=""
     stop_session
@@ -220,7 +224,7 @@ done | awk -v uptime="$(uptime)" -v programs="$programs" -v rounds="$rounds" '
     { values[$1, $2] = values[$1, $2] " " $3 }
     END {
         split("first_frame_ms settled_ms stop_ms intro_cpu_pct instructions_cpu_pct ringed_cpu_pct menu_cpu_pct pause_cpu_pct intro_wakeups_per_s instructions_wakeups_per_s ringed_wakeups_per_s menu_wakeups_per_s pause_wakeups intro_rss_mib key_median_ms key_p95_ms", rows, " ")
-        split("exec -> first frame (ms)|exec -> settled intro (ms)|SIGTERM -> ended (ms)|CPU at the intro (% of a core)|CPU at the instructions (%)|CPU, key ringed (%)|CPU in the flashing menu (%)|CPU in the 2-s pause (%)|wake-ups/s at the intro|wake-ups/s at the instructions|wake-ups/s, key ringed|wake-ups/s in the flashing menu|wake-ups in the 2-s pause (1.5 s)|resident memory (MiB)|key -> screen median (ms)|key -> screen p95 (ms)", names, "|")
+        split("exec -> first frame (ms)|exec -> settled intro (ms)|SIGTERM at the intro -> ended (ms)|CPU at the intro (% of a core)|CPU at the instructions (%)|CPU, key ringed (%)|CPU in the flashing menu (%)|CPU in the 2-s pause (%)|wake-ups/s at the intro|wake-ups/s at the instructions|wake-ups/s, key ringed|wake-ups/s in the flashing menu|wake-ups in the 2-s pause (1.5 s)|resident memory (MiB)|key -> screen median (ms)|key -> screen p95 (ms)", names, "|")
         count = split(programs, program, " ")
         floor_of["sormilot"] = "floor_sdl"; floor_of["before"] = "floor_sdl"
         floor_of["floor_sdl"] = "floor_xlib"; floor_of["tipp10"] = "floor_xlib"
