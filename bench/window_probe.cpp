@@ -2,13 +2,7 @@
 // from exec to its first and its settled picture, the processor time, wake-ups and memory of its
 // process tree while it waits, and how long a key sent through XTest takes to change the window.
 // The same tool measures every program, so that their figures compare.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "screen/palette.h"
+#include "x_screen.h"
 
 namespace {
+
+using sormilot::bench::Rect;
+using sormilot::bench::ScreenGrab;
+using sormilot::bench::XConnection;
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
@@ -38,133 +36,6 @@ using SteadyClock = std::chrono::steady_clock;
 double msBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-class XConnection {
-  public:
-    XConnection() : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) {
-            throw std::runtime_error("cannot open the display");
-        }
-    }
-    ~XConnection() { XCloseDisplay(display_); }
-    XConnection(const XConnection&) = delete;
-    XConnection& operator=(const XConnection&) = delete;
-
-    Display* get() const { return display_; }
-    Window root() const { return DefaultRootWindow(display_); }
-
-    Rect screen() const {
-        return Rect{0, 0, DisplayWidth(display_, DefaultScreen(display_)),
-                    DisplayHeight(display_, DefaultScreen(display_))};
-    }
-
-    // The largest window on screen: a program's own, or the frame a window manager put round it.
-    std::optional<Rect> largestWindow() const {
-        Window root_return = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, root(), &root_return, &parent, &children, &count) == 0) {
-            return std::nullopt;
-        }
-        std::optional<Rect> largest;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display_, children[i], &attributes) == 0 ||
-                attributes.map_state != IsViewable || attributes.width < 100 ||
-                attributes.height < 100) {
-                continue;
-            }
-            const Rect rect{attributes.x, attributes.y, attributes.width, attributes.height};
-            if (!largest || rect.width * rect.height > largest->width * largest->height) {
-                largest = rect;
-            }
-        }
-        XFree(children);
-        return largest;
-    }
-
-  private:
-    Display* display_;
-};
-
-// Reads a rectangle of the screen through shared memory, fast enough to poll it.
-class ScreenGrab {
-  public:
-    ScreenGrab(const XConnection& x, Rect rect) : x_(x), rect_(clipped(x, rect)) {
-        Display* display = x.get();
-        if (!XShmQueryExtension(display)) {
-            throw std::runtime_error("the X server lacks MIT-SHM");
-        }
-        const int screen = DefaultScreen(display);
-        image_ =
-            XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                            ZPixmap, nullptr, &shm_, rect_.width, rect_.height);
-        shm_.shmid = shmget(IPC_PRIVATE, image_->bytes_per_line * image_->height, IPC_CREAT | 0600);
-        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-        shm_.readOnly = False;
-        XShmAttach(display, &shm_);
-        XSync(display, False);
-        shmctl(shm_.shmid, IPC_RMID, nullptr);
-    }
-    ~ScreenGrab() {
-        XShmDetach(x_.get(), &shm_);
-        XDestroyImage(image_);
-        shmdt(shm_.shmaddr);
-    }
-    ScreenGrab(const ScreenGrab&) = delete;
-    ScreenGrab& operator=(const ScreenGrab&) = delete;
-
-    // The rectangle's pixels now.
-    const std::vector<char>& take() {
-        XShmGetImage(x_.get(), x_.root(), image_, rect_.x, rect_.y, AllPlanes);
-        pixels_.assign(image_->data, image_->data + image_->bytes_per_line * image_->height);
-        return pixels_;
-    }
-
-    // The palette index nearest to the colour of a pixel of the last grab.
-    int paletteAt(int x_px, int y_px) const {
-        const unsigned long rgb = XGetPixel(image_, x_px, y_px);
-        int nearest = 0;
-        long nearest_distance = -1;
-        for (int i = 0; i < static_cast<int>(sormilot::kPaletteRgb.size()); ++i) {
-            long distance = 0;
-            for (int shift : {0, 8, 16}) {
-                const long d = static_cast<long>((rgb >> shift) & 0xFF) -
-                               static_cast<long>((sormilot::kPaletteRgb[i] >> shift) & 0xFF);
-                distance += d * d;
-            }
-            if (nearest_distance < 0 || distance < nearest_distance) {
-                nearest = i;
-                nearest_distance = distance;
-            }
-        }
-        return nearest;
-    }
-
-  private:
-    static Rect clipped(const XConnection& x, Rect rect) {
-        const Rect screen = x.screen();
-        rect.x = std::clamp(rect.x, 0, screen.width - 1);
-        rect.y = std::clamp(rect.y, 0, screen.height - 1);
-        rect.width = std::min(rect.width, screen.width - rect.x);
-        rect.height = std::min(rect.height, screen.height - rect.y);
-        return rect;
-    }
-
-    const XConnection& x_;
-    Rect rect_;
-    XShmSegmentInfo shm_{};
-    XImage* image_ = nullptr;
-    std::vector<char> pixels_;
-};
 
 // Starts the command and watches the screen until it has stood still for a second.
 int launch(char** command) {
@@ -289,20 +160,6 @@ int idle(int pid, double seconds) {
     return 0;
 }
 
-unsigned keyCodeOf(const XConnection& x, const char* name) {
-    const KeySym keysym = XStringToKeysym(name);
-    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(x.get(), keysym);
-    if (code == 0) {
-        throw std::runtime_error(std::string("no key for ") + name);
-    }
-    return code;
-}
-
-void press(const XConnection& x, unsigned code, bool down) {
-    XTestFakeKeyEvent(x.get(), code, down ? True : False, CurrentTime);
-    XFlush(x.get());
-}
-
 // Sends `count` keys, cycling through the names, each a random moment after the last, and
 // times each until the largest window's pixels change.
 int keys(int count, const std::vector<std::string>& names) {
@@ -314,7 +171,7 @@ int keys(int count, const std::vector<std::string>& names) {
     ScreenGrab grab(x, *window);
     std::vector<unsigned> codes;
     for (const std::string& name : names) {
-        codes.push_back(keyCodeOf(x, name.c_str()));
+        codes.push_back(x.keyCodeOf(name.c_str()));
     }
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pause_ms(150, 350);
@@ -326,8 +183,8 @@ int keys(int count, const std::vector<std::string>& names) {
         const unsigned code = codes[static_cast<std::size_t>(i) % codes.size()];
         // Some programs act on the release: a short stroke, timed from the press.
         const SteadyClock::time_point sent = SteadyClock::now();
-        press(x, code, true);
-        press(x, code, false);
+        x.press(code, true);
+        x.press(code, false);
         while (grab.take() == before && SteadyClock::now() - sent < 1s) {
         }
         const SteadyClock::time_point seen = SteadyClock::now();
@@ -417,7 +274,7 @@ int ringed(int count) {
     ScreenGrab grab(x, Rect{0, 0, 640, 480});
     std::vector<unsigned> codes;
     for (const char* name : kHomeKeyNames) {
-        codes.push_back(keyCodeOf(x, name));
+        codes.push_back(x.keyCodeOf(name));
     }
     const auto start = SteadyClock::now();
     for (int correct = 0; correct < count; ++correct) {
@@ -432,8 +289,8 @@ int ringed(int count) {
             key = ringedKey(grab, correct);
         }
         const unsigned code = codes[static_cast<std::size_t>(*key)];
-        press(x, code, true);
-        press(x, code, false);
+        x.press(code, true);
+        x.press(code, false);
     }
     return 0;
 }
