@@ -15,7 +15,9 @@ RESULTS := $(abspath $(BUILD_DIR)/results)
 CTEST_OUTPUT ?=
 CTEST = ctest --output-on-failure --no-tests=error --output-junit $(RESULTS)/$@.xml $(CTEST_OUTPUT)
 # The last line of each part of `make test`: it ended well.
-DONE = @mkdir -p $(RESULTS) && touch $(RESULTS)/$@.done
+DONE = @mkdir -p $(RESULTS) && date +%s.%N > $(RESULTS)/$@.done
+# The first line of each part: its build is done and its tests begin, for the summary's times.
+BEGIN = @mkdir -p $(RESULTS) && date +%s.%N > $(RESULTS)/$@.begun
 
 .PHONY: run test check check-e2e check-web check-windows summary
 .PHONY: packages-run packages-test packages-check release
@@ -28,7 +30,7 @@ run: packages-run
 # Everything, in one pool of jobs: each part's tests start when its build is done. The summary
 # names every part that was skipped, and why; under CI a part that cannot run fails instead.
 test: packages-test
-	@rm -rf $(RESULTS) && mkdir -p $(RESULTS)
+	@rm -rf $(RESULTS) && mkdir -p $(RESULTS) && date +%s.%N > $(RESULTS)/test.begun
 	+$(MAKE) -j $(JOBS) --no-print-directory -k test-parts || true
 	@scripts/test-summary.py $(RESULTS) $(TEST_PARTS)
 
@@ -100,23 +102,27 @@ define check-labels
 endef
 
 unit-tests: build-checks
+	$(BEGIN)
 	$(call check-labels,checks)
 	cd $(BUILD_DIR)/checks && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
 	$(DONE)
 
 sanitize-tests: build-sanitize
+	$(BEGIN)
 	cd $(BUILD_DIR)/sanitize && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
 	$(DONE)
 
 # The second compiler: Debian's clang builds everything, the benchmark too so that it keeps
 # building, and runs the unit and whole-game tests.
 clang-tests: build-clang
+	$(BEGIN)
 	cd $(BUILD_DIR)/clang && $(CTEST) -j $(TEST_JOBS) -L '^(unit|game|tool)$$'
 	$(DONE)
 
 # One X server per test, several at once; the tests that measure processor use run alone.
 # The desktop tests install and package the program.
 e2e-tests: build-checks
+	$(BEGIN)
 	cd $(BUILD_DIR)/checks && $(CTEST) -j $(E2E_JOBS) -L '^(e2e|desktop)$$'
 	$(DONE)
 
@@ -126,6 +132,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(abspath tests/e2e/sanitizer-suppressions.txt):print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize-e2e-tests: build-sanitize
+	$(BEGIN)
 	cd $(BUILD_DIR)/sanitize && $(SANITIZE_ENV) $(CTEST) -j $(E2E_JOBS) -L '^e2e$$' -LE '^faketime$$'
 	$(DONE)
 
@@ -133,6 +140,7 @@ sanitize-e2e-tests: build-sanitize
 .PHONY: lint lint-includes lint-format lint-tidy
 lint: lint-includes lint-format lint-tidy lint-shell
 	$(DONE)
+	@cp $(RESULTS)/test.begun $(RESULTS)/lint.begun 2>/dev/null || true
 
 lint-includes:
 	scripts/check-includes.sh
@@ -183,7 +191,7 @@ deb: desktop-build
 screenshots: desktop-build
 	$(BUILD_DIR)/release/screenshots docs/screenshots
 
-# --- The game as a web page (build/web/site/) and its tests under node and in Chromium.
+# --- The game as a web page (build/web/site/) and its tests under node, in Chromium and Firefox.
 WEB_DIR := $(BUILD_DIR)/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-serve packages-web configure-web build-web web-tests
@@ -204,10 +212,11 @@ web-serve: web
 	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
 	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
 
-# The core's tests under node, then the page in Chromium: headless, and one test in a window
+# The core's tests under node, then the page in Chromium and Firefox: headless, and in a window
 # under Xvfb with the Finnish layout. The browser tests compare the page's list with the file
 # the desktop build writes.
 web-tests: build-web build-checks
+	$(BEGIN)
 	$(call check-labels,web)
 	cd $(WEB_DIR) && $(WEB_ENV) $(CTEST) -j $(TEST_JOBS) -L '^web$$'
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
@@ -249,6 +258,7 @@ build-windows: configure-windows
 # The unit tests under Wine, then the end-to-end part, which drives the Windows program with
 # the native build's harness.
 windows-tests: build-windows build-checks
+	$(BEGIN)
 	SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=$@ \
 		scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS) $(E2E_JOBS)
 	$(DONE)

@@ -22,7 +22,7 @@ windows_test_packages=(icoutils unzip python3 osslsigncode openssl)
 
 # The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
 web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
-web_test_packages=(chromium nodejs)
+web_test_packages=(chromium firefox-esr nodejs)
 # Some node packages bring their own npm, which Debian's npm would conflict with.
 command -v npm >/dev/null || web_test_packages+=(npm)
 

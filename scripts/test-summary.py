@@ -3,7 +3,8 @@
 
 For each PART it reads the JUnit files PART*.xml that ctest and node's test runner leave in
 RESULTS_DIR, PART.skipped where the part could not run at all (one reason per line), and
-PART.done, which the part writes when it ends well.
+PART.begun and PART.done, the times at which its tests began (its build being done) and at which
+it ended well; test.begun is the start of the whole run.
 Usage: scripts/test-summary.py RESULTS_DIR PART...
 """
 
@@ -11,6 +12,7 @@ import collections
 import pathlib
 import re
 import sys
+import time
 import xml.etree.ElementTree as ElementTree
 
 # gtest prints the reason between "file:line: Skipped" and "[  SKIPPED ] Name".
@@ -80,7 +82,18 @@ def summarise_part(results, part, totals):
         return False
     if not files and not skipped.exists():
         print(f"{part:<30} passed")
+    start = read_time(results / "test.begun")
+    begun, ended = read_time(results / f"{part}.begun"), read_time(done)
+    if start is not None and begun is not None and ended is not None:
+        print(f"    tests from {begun - start:.0f} s to {ended - start:.0f} s into the run")
     return True
+
+
+def read_time(path):
+    try:
+        return float(path.read_text())
+    except (OSError, ValueError):
+        return None
 
 
 def main():
@@ -90,6 +103,9 @@ def main():
     ended_well = [summarise_part(results, part, totals) for part in sys.argv[2:]]
     extra = f", {totals['skipped parts']} parts skipped" if totals["skipped parts"] else ""
     print_counts("all", totals, extra)
+    start = read_time(results / "test.begun")
+    if start is not None:
+        print(f"{'':<30} in {time.time() - start:.0f} s")
     return 0 if all(ended_well) else 1
 
 

@@ -70,7 +70,8 @@ unit_tests=$!
 # The end-to-end suite, one X server per test, each test with a prefix of the pool that ctest
 # hands out, so that no two programs meet in one Wine. Left out: the POSIX signals, which a
 # program under Wine cannot receive; the lock held with flock, which the Windows lock does not
-# see (the Windows tests above hold it from a Windows process); the tests that start no
+# see (the Windows tests above hold it from a Windows process); the X server ended under the
+# game, which Wine's own X driver answers, since Windows has no X; the tests that start no
 # program or the native one only (its options, pictures and Linux package).
 (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0},
   \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
@@ -81,7 +82,7 @@ e2e_status=0
         ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
         --resource-spec-file "$work/e2e/resources.json" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
-        -E 'TerminationSignals|LockedDirectory|ScreenCapture|ProgramOptions|Screenshots'
+        -E 'TerminationSignals|LockedDirectory|LostDisplay|ScreenCapture|ProgramOptions|Screenshots'
 ) || e2e_status=$?
 unit_status=0
 wait "$unit_tests" || unit_status=$?

@@ -37,12 +37,12 @@ std::optional<int> handleCommandLine(const sormilot::CommandLine& line) {
 
 // Answers the command line or plays the game it asks for.
 int play(int argc, char** argv) {
+    const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const sormilot::CommandLine line = sormilot::parseCommandLine(arguments);
     if (const auto status = handleCommandLine(line)) {
         return *status;
     }
-    const std::unique_ptr<sormilot::ProcessSetup> process = sormilot::applyProcessSetup();
     const std::unique_ptr<sormilot::Backend> backend = sormilot::makeBackend(line.window_mode);
     sormilot::Platform platform = backend->platform();
     sormilot::GameState state;

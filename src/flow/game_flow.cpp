@@ -7,6 +7,7 @@
 #include "results/details_screen.h"
 #include "results/results_screen.h"
 #include "results/top_ten_menu.h"
+#include "results/top_ten_notice.h"
 #include "results/top_ten_store.h"
 #include "screen/palette.h"
 #include "typing/timed_run.h"
@@ -22,13 +23,15 @@ void startUp(Platform& platform, GameState& state) {
     platform.screen.setColour(colours::kLightGreen);
 }
 
-// The results, the top-ten update and the menu. A visit to the details screen comes back here
-// with BackFromDetails set, so that the update only saves the list again.
+// The results, the top-ten update with a word to the player where the file did not take the
+// result as it should, and the menu. A visit to the details screen comes back here with
+// BackFromDetails set, so that the update only saves the list again.
 MenuChoice showResultsUntilChoice(Platform& platform, GameState& state) {
     for (;;) {
         ShowResults(platform, state);
-        UpdateTopTen(platform, state);
+        const TopTenOutcome outcome = UpdateTopTen(platform, state);
         state.BackFromDetails = 0;
+        tellTopTenOutcome(platform.screen, outcome);
         const MenuChoice choice = ShowListAndMenu(platform, state);
         if (choice != MenuChoice::Details) {
             return choice;

@@ -28,6 +28,10 @@ class PictureDisplay {
     virtual void showWhole(const Framebuffer& framebuffer) = 0;
     // The display's frame period, for pacing presents.
     virtual double refreshPeriod_s() const = 0;
+    // The longest wait between the frames of a picture that changes on its own, pass after
+    // pass with nothing in between (the flashing entry): a display whose frames cost more than
+    // they are worth shows fewer of them.
+    virtual double animationPeriod_s() const { return refreshPeriod_s(); }
 };
 
 }  // namespace sormilot

@@ -11,7 +11,8 @@ class ProcessSetup {
     virtual ~ProcessSetup() = default;
 };
 
-// Null where the system needs asking for nothing.
+// Called first of all, before any file or display is opened. Null where nothing is to be given
+// back.
 std::unique_ptr<ProcessSetup> applyProcessSetup();
 
 }  // namespace sormilot

@@ -31,6 +31,34 @@ std::string oneLine(std::string name) {
     return name;
 }
 
+// What a load makes of a plain name line: the blanks and tabs before it and the blanks after
+// it are gone.
+std::string withoutBlanksAround(std::string name) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    name.erase(0, name.find_first_not_of(" \t"));
+    return name;
+}
+
+// The name line that loads back as the name, blanks around it aside. A name that the reader
+// takes as it stands is written so, byte for byte. A comma would end the field there: such a
+// name goes in quotes, unless it holds a quote too, which no field can carry beside a comma,
+// and then its commas become blanks. A quote that begins the line would open a quoted field:
+// a tab before it makes the field a plain one, which drops the tab.
+std::string nameLine(const std::string& name) {
+    std::string line = oneLine(name);
+    if (line.find(',') != std::string::npos) {
+        if (line.find('"') == std::string::npos) {
+            return '"' + withoutBlanksAround(line) + '"';
+        }
+        std::replace(line.begin(), line.end(), ',', ' ');
+    }
+    if (const std::size_t first = line.find_first_not_of(' ');
+        first != std::string::npos && line[first] == '"') {
+        line.insert(first, 1, '\t');
+    }
+    return line;
+}
+
 enum class Comparison { Same, Changed, Missing };
 
 // Reads no more of the file than the list's own bytes and one more.
@@ -91,6 +119,8 @@ std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesyste
 struct SavePlan {
     bool save = true;
     bool keep_backup = false;
+    // Why nothing is saved, where nothing is.
+    TopTenOutcome unsaved = TopTenOutcome::Kept;
 };
 
 SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameState& state,
@@ -105,6 +135,7 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
         } catch (const FileError& error) {
             problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
             plan.save = false;
+            plan.unsaved = TopTenOutcome::Unreadable;
         }
         return plan;
     }
@@ -112,6 +143,7 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
     if (loaded.kind == LoadOutcome::Kind::Unreadable) {
         problems.push_back("the top-ten list was not saved: " + loaded.problem);
         plan.save = false;
+        plan.unsaved = TopTenOutcome::Unreadable;
     }
     plan.keep_backup = loaded.kind == LoadOutcome::Kind::StoppedEarly;
     if (plan.keep_backup) {
@@ -178,7 +210,7 @@ std::vector<std::string> topTenLines(const TopTenList& list) {
     std::vector<std::string> lines;
     for (const TopTenEntry& entry : list) {
         lines.push_back(NumberText(entry.score));
-        lines.push_back(oneLine(entry.name));
+        lines.push_back(nameLine(entry.name));
     }
     return lines;
 }
@@ -196,7 +228,7 @@ void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopT
     files.replace(file, topTenFileBytes(list), backup);
 }
 
-void UpdateTopTen(Platform& platform, GameState& state) {
+TopTenOutcome UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path directory =
         platform.directory.empty() ? std::filesystem::path(".") : platform.directory;
     const std::filesystem::path file = directory / kTopTenFileName;
@@ -209,6 +241,7 @@ void UpdateTopTen(Platform& platform, GameState& state) {
         platform.files.removeLeftovers(backup);
     }
     const SavePlan plan = updateList(platform.files, file, state, problems);
+    TopTenOutcome outcome = plan.unsaved;
     if (plan.save) {
         try {
             saveTopTen(platform.files, file, state.TopTen,
@@ -216,11 +249,16 @@ void UpdateTopTen(Platform& platform, GameState& state) {
             if (plan.keep_backup) {
                 problems.back() += ": its old bytes are kept in " + backup.string();
             }
+            outcome = plan.keep_backup ? TopTenOutcome::ReadInPart
+                      : lock           ? TopTenOutcome::Kept
+                                       : TopTenOutcome::KeptUnlocked;
         } catch (const FileError& error) {
             problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
+            outcome = TopTenOutcome::NotKept;
         }
     }
     reportAll(platform, problems);
+    return outcome;
 }
 
 }  // namespace sormilot

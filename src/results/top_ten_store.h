@@ -17,12 +17,23 @@ inline constexpr char kTopTenBackupName[] = "sormilot.top.bak";
 // How long another program may hold the directory's lock before the update goes on without it.
 inline constexpr double kLockWait_s = 3.0;
 
+// What one update did with the list on disk, for the player to be told. Where several apply,
+// the first of these that does is the one returned.
+enum class TopTenOutcome {
+    Unreadable,    // the file is there but could not be read: nothing was saved over it
+    NotKept,       // the list could not be saved: the result lives in memory only
+    ReadInPart,    // saved, but the old file was read only in part; its bytes are in the backup
+    KeptUnlocked,  // saved without a lock that other copies respect: a result that another copy
+                   // saved at the same moment may be lost
+    Kept,          // saved under the lock, or nothing needed saving
+};
+
 // The top-ten update after every drawing of the results: load the file, insert the result and
-// save, all under a lock of the directory so that two copies of the program never lose each
-// other's results. While BackFromDetails is 1 it only saves, and not over a file that another
-// copy has changed since. A problem leaves the game going with the list in memory, and is
-// reported in one line per update.
-void UpdateTopTen(Platform& platform, GameState& state);
+// save, all under a lock so that two copies of the program never lose each other's results.
+// While BackFromDetails is 1 it only saves, and not over a file that another copy has changed
+// since (that pass loses nothing and is Kept). A problem leaves the game going with the list in
+// memory, and is reported in one line per update.
+TopTenOutcome UpdateTopTen(Platform& platform, GameState& state);
 
 // How a load ended.
 struct LoadOutcome {
@@ -44,8 +55,10 @@ LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, Top
 // NewEntryRank. A result that does not beat the tenth score changes nothing.
 void insertResult(GameState& state);
 
-// The file's 20 lines, without their CR LF: each score as its NumberText, then its name with
-// any CR, LF or byte 26 as a blank, so that it stays one line.
+// The file's 20 lines, without their CR LF: each score as its NumberText, then its name as it
+// stands where a load reads it back so, else written so that it does: in double quotes when it
+// holds a comma, after a tab when it begins with a quote. Any CR, LF or byte 26 is a blank, so
+// that the name stays one line, and so is a comma in a name that also holds a quote.
 std::vector<std::string> topTenLines(const TopTenList& list);
 
 // The whole file as the save writes it: the 20 lines, each ended by CR LF.

@@ -18,6 +18,7 @@ inline constexpr int kBlue = 1;
 inline constexpr int kGreen = 2;
 inline constexpr int kBrown = 6;
 inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
 inline constexpr int kLightRed = 12;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;

@@ -68,17 +68,35 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     _exit(127);
 }
 
+// Makes descriptor 2 what the options ask for; false when it cannot. Async-signal-safe.
+bool setUpStandardError(ErrorStream stream, const char* stderr_path) {
+    switch (stream) {
+        case ErrorStream::File: {
+            const int err = open(stderr_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+            return err >= 0 && dup2(err, 2) >= 0;
+        }
+        case ErrorStream::Closed:
+            return close(2) == 0;
+        case ErrorStream::BrokenPipe: {
+            int broken[2];
+            return pipe(broken) == 0 && close(broken[0]) == 0 && dup2(broken[1], 2) >= 0;
+        }
+    }
+    return false;
+}
+
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void execChild(const char* program, char** argv, char** envp, const char* directory,
-                            const char* stdout_path, const char* stderr_path, int inherited_fd,
-                            pid_t parent, int error_pipe) {
+                            const char* stdout_path, const char* stderr_path,
+                            ErrorStream stderr_stream, int inherited_fd, pid_t parent,
+                            int error_pipe) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
         _exit(127);
     }
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(stdout_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const int err = open(stderr_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+        !setUpStandardError(stderr_stream, stderr_path)) {
         failInChild(error_pipe);
     }
     if (inherited_fd >= 0 && fcntl(inherited_fd, F_SETFD, 0) != 0) {
@@ -132,7 +150,8 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
     if (pid_ == 0) {
         close(error_pipe[0]);
         execChild(argv[0], argv.data(), envp.data(), directory.c_str(), stdout_path.c_str(),
-                  stderr_path.c_str(), options.inherited_fd.value_or(-1), parent, error_pipe[1]);
+                  stderr_path.c_str(), options.stderr_stream, options.inherited_fd.value_or(-1),
+                  parent, error_pipe[1]);
     }
     close(error_pipe[1]);
     int child_errno = 0;

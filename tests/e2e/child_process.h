@@ -21,6 +21,13 @@ struct ExitStatus {
     std::string describe() const;
 };
 
+// What the program gets as its standard error.
+enum class ErrorStream {
+    File,        // the file stderr_path names
+    Closed,      // no descriptor 2 at all, as some launchers leave it
+    BrokenPipe,  // a pipe whose reader has gone, so that every write fails
+};
+
 struct ProcessOptions {
     std::vector<std::string> argv;  // argv[0] is looked up on PATH when it has no slash
     std::filesystem::path working_directory = ".";
@@ -28,6 +35,7 @@ struct ProcessOptions {
     std::map<std::string, std::optional<std::string>> environment;
     std::filesystem::path stdout_path = "/dev/null";
     std::filesystem::path stderr_path = "/dev/null";
+    ErrorStream stderr_stream = ErrorStream::File;
     // A descriptor the child keeps open under the same number (Xvfb's -displayfd).
     std::optional<int> inherited_fd;
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "keyboard_probe.h"
 #include "screen/palette.h"
 #include "text/cp437.h"
 
@@ -30,6 +31,7 @@ GameWindow::GameWindow(XSession& session, const Options& options)
     }
     start.stdout_path = logs_.path() / "stdout";
     start.stderr_path = logs_.path() / "stderr";
+    start.stderr_stream = options.stderr_stream;
     session.watchMappedSizes();
     process_ = std::make_unique<ChildProcess>(start);
 
@@ -157,6 +159,20 @@ std::unique_ptr<Screenshot> GameWindow::screenshot() {
     }
     key("space");
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GameWindow::abandonTestAs(std::string_view ascii_name) {
+    if (auto started = startTestAs(ascii_name); !started) {
+        return started;
+    }
+    if (auto target = waitUntil(
+            "the first target",
+            [](const Screenshot& screen) { return ringedHomeKey(screen.pixels()).has_value(); });
+        !target) {
+        return target;
+    }
+    key("Escape");
+    return waitForText(7, 4, "Näppäilyjä yhteensä  0 "_cp437, colours::kLightGreen);
 }
 
 std::optional<ExitStatus> GameWindow::waitForExit(std::chrono::milliseconds timeout) {

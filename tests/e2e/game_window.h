@@ -37,6 +37,8 @@ class GameWindow {
         bool read_whole_screen = false;
         // Set (a value) or removed (nullopt) on top of the session's environment.
         std::map<std::string, std::optional<std::string>> environment;
+        // Other than a file, errorOutput() is empty.
+        ErrorStream stderr_stream = ErrorStream::File;
     };
 
     // Throws std::runtime_error, with what the program wrote to stderr, when no window comes.
@@ -75,6 +77,9 @@ class GameWindow {
     // From the intro: the name typed and accepted, and the instructions left with a blank, which
     // starts the test's pause.
     ::testing::AssertionResult startTestAs(std::string_view ascii_name);
+    // From the intro: the test started as above and abandoned with Esc at its first target,
+    // and the results up.
+    ::testing::AssertionResult abandonTestAs(std::string_view ascii_name);
 
     void type(std::string_view utf8_text) { session_.type(utf8_text); }
     void key(std::string_view key_names) { session_.key(key_names); }

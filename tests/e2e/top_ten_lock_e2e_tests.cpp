@@ -9,9 +9,7 @@
 #include <string>
 
 #include "game_window.h"
-#include "keyboard_probe.h"
 #include "screen/palette.h"
-#include "text/cp437.h"
 #include "x_session_test.h"
 
 namespace sormilot::e2e {
@@ -33,23 +31,13 @@ class LockHolder {
     int fd_;
 };
 
-// From the intro to the results of a test abandoned at its first target.
-void reachTheResults(GameWindow& game) {
-    ASSERT_TRUE(game.startTestAs("Testaaja"));
-    ASSERT_TRUE(game.waitUntil("the first target", [](const Screenshot& screen) {
-        return ringedHomeKey(screen.pixels()).has_value();
-    }));
-    game.key("Escape");
-    ASSERT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  0 "_cp437, kLightGreen));
-}
-
 using LockedDirectory = XSessionTest;
 
 TEST_F(LockedDirectory, TheGameWaitsAFewSecondsThenGoesOnUnlockedWithOneLine) {
     GameWindow game(session());
     LockHolder holder(game.directory());
     ASSERT_TRUE(holder.take());
-    ASSERT_NO_FATAL_FAILURE(reachTheResults(game));
+    ASSERT_TRUE(game.abandonTestAs("Testaaja"));
     const auto results_shown = Clock::now();
     ASSERT_TRUE(game.waitForText(23, 5, "Valitse:", kLightGreen, 15s));
     const auto waited = Clock::now() - results_shown;
@@ -69,7 +57,7 @@ TEST_F(LockedDirectory, CloseButtonAndStopSignalsEndTheWaitAtOnce) {
         GameWindow game(session());
         LockHolder holder(game.directory());
         ASSERT_TRUE(holder.take());
-        ASSERT_NO_FATAL_FAILURE(reachTheResults(game));
+        ASSERT_TRUE(game.abandonTestAs("Testaaja"));
         if (stop == 0) {
             game.requestClose();
         } else {

@@ -43,8 +43,9 @@ TEST_F(RealWindow, AltEnterSwitchesTheWindowWithoutReachingTheGame) {
     EXPECT_EQ(screen->grid().line(6), "");
 }
 
+// SIGHUP is the terminal the game was started from, closed.
 TEST_F(RealWindow, TerminationSignalsEndTheProgramWithStatusZero) {
-    for (const int signal_number : {SIGTERM, SIGINT}) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         GameWindow game(session());
         ASSERT_TRUE(game.waitForIntro());
         game.process().sendSignal(signal_number);

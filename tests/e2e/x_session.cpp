@@ -198,8 +198,13 @@ XSession::XSession(std::unique_ptr<TempDirectory> logs, std::unique_ptr<ChildPro
     : logs_(std::move(logs)), server_(std::move(server)), display_name_(std::move(display_name)) {}
 
 XSession::~XSession() {
+    endServer();
+}
+
+void XSession::endServer() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
     if (window_manager_) {
         window_manager_->stop();
@@ -232,6 +237,7 @@ bool XSession::startWindowManager(std::string& why_not) {
             XFree(data);
         }
         if (count > 0) {
+            waitUntilWindowsAreManaged();
             return true;
         }
         if (const auto status = window_manager_->waitForExit(20ms)) {
@@ -241,6 +247,38 @@ bool XSession::startWindowManager(std::string& why_not) {
     }
     throw std::runtime_error("openbox did not take over the screen: " +
                              tailOf(options.stderr_path));
+}
+
+// openbox announces itself on the root window before its event loop runs, and a window mapped
+// in between is never mapped at all: the request is dropped, and SDL, which waits for its
+// window to be mapped, would wait for ever. A window of the harness's own, asked again until
+// openbox maps it, shows that it manages windows before the game starts.
+void XSession::waitUntilWindowsAreManaged() {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window probe =
+        XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWEventMask, &attributes);
+    bool mapped = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         !mapped && std::chrono::steady_clock::now() < deadline;) {
+        XMapWindow(display_, probe);
+        XFlush(display_);
+        for (auto ask_again = std::chrono::steady_clock::now() + 100ms;
+             !mapped && std::chrono::steady_clock::now() < ask_again;) {
+            XEvent event{};
+            mapped = XCheckTypedWindowEvent(display_, probe, MapNotify, &event) != 0;
+            if (!mapped) {
+                std::this_thread::sleep_for(5ms);
+            }
+        }
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (!mapped) {
+        throw std::runtime_error("openbox took over the screen but mapped no window in 60 s: " +
+                                 tailOf(logs_->path() / "openbox.log"));
+    }
 }
 
 std::map<std::string, std::optional<std::string>> XSession::environment() const {

@@ -76,6 +76,10 @@ class XSession {
     // Resizes the window from outside, as a user dragging its edge would.
     void resize(XWindow window, PixelSize size);
 
+    // Ends the X server, as when the session is closed, with every connection to it; nothing
+    // else of the session may be used after it.
+    void endServer();
+
     // The request a window manager sends when the user clicks the close button.
     void requestClose(XWindow window);
     bool acceptsCloseRequests(XWindow window);
@@ -87,6 +91,7 @@ class XSession {
     void runXdotool(std::vector<std::string> arguments);
     // Null, with the reason, when the window cannot be read.
     std::optional<RgbImage> readPixels(XWindow window, std::string& why_not);
+    void waitUntilWindowsAreManaged();
     bool startWindowManager(std::string& why_not);
 
     std::unique_ptr<TempDirectory> logs_;

@@ -118,6 +118,9 @@ TEST_F(GameFlow, DetailsAndBackShowTheSameResultsWithoutReloadingOrInserting) {
         EXPECT_TRUE(readsAt(grid, 12, 15, "1. Matti", grid.colour(12, 15)));
         saved_after_game = file();
         EXPECT_EQ(saved_after_game, shownNumber(grid, 6) + "\r\nMatti\r\n" + emptyPairs(9));
+        for (int row = 27; row <= kTextRows; ++row) {
+            EXPECT_EQ(grid.line(row), "") << "nothing to tell below the menu, row " << row;
+        }
     });
     player().then(Shown::Details, {kUp}, [&](const Framebuffer& fb) {
         const TextGrid grid(fb);
@@ -223,6 +226,31 @@ TEST_F(GameFlow, AnEmptyNamePlaysThroughAndSavesTheListUnchanged) {
     EXPECT_GT(state_.FinalPoints, 0);
     EXPECT_EQ(state_.NewEntryRank, 0);
     EXPECT_EQ(file(), before);
+}
+
+// A list that is there but cannot be read is never saved over; the player is told so on the
+// menu's screen, also when it comes back from the details, and the line for the log stays.
+TEST_F(GameFlow, AListThatCannotBeReadIsToldBelowTheMenu) {
+    std::filesystem::create_directory(dir_.file(kTopTenFileName));
+    const std::string_view notice =
+        "Tiedostoa sormilot.top ei voitu lukea, joten listaa ei tallennettu."_cp437;
+    player().startGame("Matti");
+    player().then(Shown::Menu, {kEnter}, [&](const Framebuffer& fb) {
+        const TextGrid grid(fb);
+        EXPECT_TRUE(readsAt(grid, 28, 2, notice, 11));
+        EXPECT_TRUE(readsAt(grid, 12, 15, "1. Matti", grid.colour(12, 15)));
+        EXPECT_TRUE(readsAt(grid, 24, 2, "1. Haluan nähdä reaktioaikani tarkemmin."_cp437, 14));
+    });
+    player().then(Shown::Details, {kEsc});
+    player().then(Shown::Menu, {"3", kEnter}, [&](const Framebuffer& fb) {
+        EXPECT_TRUE(readsAt(TextGrid(fb), 28, 2, notice, 11));
+    });
+
+    run();
+
+    ASSERT_EQ(headless_.problems().lines().size(), 2u);
+    EXPECT_TRUE(headless_.problems().lines()[0].starts_with("the top-ten list was not saved"))
+        << headless_.problems().lines()[0];
 }
 
 TEST_F(GameFlow, EscOnTheMenuMovesToTheLastLineBeforeItEnds) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "platform/os_services.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -200,6 +202,52 @@ TEST(SaveTopTen, TheInitialListIsSeventyBytes) {
     EXPECT_EQ(expected.size(), 70u);
 }
 
+struct NameCase {
+    const char* what;
+    std::string name;
+    std::string line;       // the name's line in the file, without its CR LF
+    std::string read_back;  // what a load makes of it
+};
+
+// The places after the name must come back too: a name that splits or swallows lines takes
+// them with it.
+TEST(SaveTopTen, ANameLoadsBackAsItWasWrittenAndLeavesTheNextPlacesAlone) {
+    const NameCase cases[] = {
+        {"an ordinary name", "Matti", "Matti", "Matti"},
+        {"a quote inside", "Matti \"Masa\"", "Matti \"Masa\"", "Matti \"Masa\""},
+        {"blanks around", "  Liisa  ", "  Liisa  ", "Liisa"},
+        {"a comma", "Virtanen, Liisa", "\"Virtanen, Liisa\"", "Virtanen, Liisa"},
+        {"a comma and blanks around", "  a,b  ", "\"a,b\"", "a,b"},
+        {"a quoted name", "\"Liisa\"", "\t\"Liisa\"", "\"Liisa\""},
+        {"an unmatched quote after blanks", "  \"Liisa", "  \t\"Liisa", "\"Liisa"},
+        {"a tab before a quote", "\t\"Liisa\"", "\t\"Liisa\"", "\"Liisa\""},
+        {"a comma and a quote", "\"Virtanen, Liisa\"", "\t\"Virtanen  Liisa\"",
+         "\"Virtanen  Liisa\""},
+        {"line ends", "Li\r\nisa\x1a", "Li  isa ", "Li  isa"},
+    };
+    const OsServices os = makeOsServices();
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory dir;
+        const TopTenList saved = listOf({{300, "Aa"}, {200, c.name}, {100, "Cc"}});
+        saveTopTen(*os.files, dir.file(kTopTenFileName), saved);
+        EXPECT_EQ(
+            dir.readFile(kTopTenFileName),
+            " 300 \r\nAa\r\n 200 \r\n" + c.line + "\r\n 100 \r\nCc\r\n" + support::emptyPairs(7));
+        TopTenList loaded = memoryList();
+        loadTopTen(*os.files, dir.file(kTopTenFileName), loaded);
+        TopTenList expected = saved;
+        expected[1].name = c.read_back;
+        EXPECT_EQ(describe(loaded), describe(expected));
+
+        // What was read back is saved by the next game, and must come back once more.
+        saveTopTen(*os.files, dir.file(kTopTenFileName), loaded);
+        TopTenList again = memoryList();
+        loadTopTen(*os.files, dir.file(kTopTenFileName), again);
+        EXPECT_EQ(describe(again), describe(expected));
+    }
+}
+
 TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
     TempDirectory dir;
     const OsServices os = makeOsServices();
@@ -210,6 +258,42 @@ TEST(SaveTopTen, WhatItWritesLoadsBackTheSame) {
     loadTopTen(files, dir.file(kTopTenFileName), loaded);
     EXPECT_EQ(describe(loaded), describe(saved));
 }
+
+struct OutcomeCase {
+    const char* what;
+    std::optional<std::string> file;  // a directory stands under the name when empty
+    TopTenOutcome outcome;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UpdateOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(UpdateOutcome, SaysWhatBecameOfTheResult) {
+    TempDirectory dir;
+    if (GetParam().file) {
+        dir.writeFile(kTopTenFileName, *GetParam().file);
+    } else {
+        std::filesystem::create_directory(dir.file(kTopTenFileName));
+    }
+    HeadlessBackend headless(dir.path());
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    EXPECT_EQ(UpdateTopTen(platform, state), GetParam().outcome);
+    EXPECT_EQ(state.NewEntryRank, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateOutcome,
+    ::testing::Values(OutcomeCase{"Saved", " 300 \r\nAa\r\n", TopTenOutcome::Kept},
+                      OutcomeCase{"ReadInPart", " 300 \r\nAa\r\n 1E+39 \r\nBb\r\n",
+                                  TopTenOutcome::ReadInPart},
+                      OutcomeCase{"NoFileToRead", std::nullopt, TopTenOutcome::Unreadable}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.what; });
 
 }  // namespace
 }  // namespace sormilot

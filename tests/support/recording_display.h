@@ -12,18 +12,21 @@ class RecordingDisplay final : public PictureDisplay {
   public:
     using Regions = std::vector<PictureRegion>;
 
-    explicit RecordingDisplay(double refresh_period_s) : refresh_period_s_(refresh_period_s) {}
+    explicit RecordingDisplay(double refresh_period_s, double animation_period_s = 0)
+        : refresh_period_s_(refresh_period_s), animation_period_s_(animation_period_s) {}
 
     void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
         shown.emplace_back(regions.begin(), regions.end());
     }
     void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
     double refreshPeriod_s() const override { return refresh_period_s_; }
+    double animationPeriod_s() const override { return animation_period_s_; }
 
     std::vector<Regions> shown;
 
   private:
     double refresh_period_s_;
+    double animation_period_s_;
 };
 
 }  // namespace sormilot::support

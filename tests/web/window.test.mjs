@@ -1,11 +1,10 @@
-// The page in a real Chromium window under Xvfb with the Finnish layout, typed with xdotool, so
+// The page in a real browser window under Xvfb with the Finnish layout, typed with xdotool, so
 // that the layout and a dead key go through the browser's own keyboard handling.
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
-import {test} from 'node:test';
 
 import {browserOrSkip, missingTool, ownTemporaryFolder, readScreen, serveSite, sleep,
-  waitForScreen} from './harness.mjs';
+  testInEngines, waitForScreen} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -29,7 +28,7 @@ function xdotool(env, ...args) {
   return execFileSync('xdotool', args, {env, encoding: 'utf8'}).trim();
 }
 
-test('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t) => {
+testInEngines('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t, engine) => {
   let x;
   try {
     x = await startXvfb();
@@ -42,12 +41,12 @@ test('in a window with the Finnish layout a dead key composes: ¨ then u types �
   let browser = null;
   try {
     execFileSync('setxkbmap', ['fi'], {env});
-    browser = await browserOrSkip(t, {headless: false, env});
+    browser = await browserOrSkip(t, {engine, headless: false, env});
     if (!browser) return;
     const page = (await browser.pages())[0] ?? (await browser.newPage());
     await page.goto(server.url);
     await waitForScreen(page, (s) => s.introShown);
-    const window = xdotool(env, 'search', '--sync', '--onlyvisible', '--class', 'chromium').split('\n')[0];
+    const window = xdotool(env, 'search', '--sync', '--onlyvisible', '--class', engine).split('\n')[0];
     // Without a window manager the window gets keys only once it has been clicked; the left
     // margin is page, not picture, whose click would ask for full screen.
     await page.bringToFront();
@@ -68,4 +67,6 @@ test('in a window with the Finnish layout a dead key composes: ¨ then u types �
     await server.close();
     x.stop();
   }
-});
+// Firefox under Xvfb composes nothing here, with or without a window manager: the dead key and
+// the u reach the page as two keys.
+}, {only: ['chromium']});

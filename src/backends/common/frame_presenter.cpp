@@ -45,22 +45,36 @@ std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::
     return regions;
 }
 
+namespace {
+
+FramePresenter::Clock::duration periodOf(double seconds) {
+    return std::chrono::duration_cast<FramePresenter::Clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer)
     : display_(display),
       framebuffer_(framebuffer),
-      frame_period_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(display.refreshPeriod_s()))) {}
+      frame_period_(periodOf(display.refreshPeriod_s())),
+      animation_period_(std::max(frame_period_, periodOf(display.animationPeriod_s()))) {}
 
 bool FramePresenter::pending() const {
     return repaint_all_ || framebuffer_.version() != shown_version_;
 }
 
 FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
+    const Clock::duration period = last_paced_ ? animation_period_ : frame_period_;
     const Clock::duration since = Clock::now() - last_present_;
-    return since >= frame_period_ ? Clock::duration::zero() : frame_period_ - since;
+    return since >= period ? Clock::duration::zero() : period - since;
 }
 
 void FramePresenter::presentChanges(PresentWhen when) {
+    if (when == PresentWhen::Now) {
+        // A key or a clock read ends an animation, even when nothing waits to be shown.
+        last_paced_ = false;
+    }
     if (!pending() || (when == PresentWhen::Paced && untilPacedPresent() > Clock::duration{})) {
         return;
     }
@@ -96,6 +110,7 @@ void FramePresenter::presentChanges(PresentWhen when) {
         return;  // drawn over with what was already shown
     }
     last_present_ = Clock::now();
+    last_paced_ = when == PresentWhen::Paced;
 
     const Clock::duration took = last_present_ - start;
     ++stats_.presents;

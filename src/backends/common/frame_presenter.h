@@ -39,7 +39,9 @@ class FramePresenter {
     bool pending() const;
     // The framebuffer's change count.
     std::uint64_t frameVersion() const { return framebuffer_.version(); }
-    // How long a paced present must still wait; zero when it may go now.
+    // How long a paced present must still wait; zero when it may go now. A paced present that
+    // follows a paced present waits the display's animation period, one after a present
+    // before a clock read or a key its frame period.
     Clock::duration untilPacedPresent() const;
 
     // The window lost what it showed (exposed, resized, switched): the next present is whole.
@@ -54,7 +56,9 @@ class FramePresenter {
     std::uint64_t shown_version_ = 0;
     bool repaint_all_ = true;
     Clock::duration frame_period_;
+    Clock::duration animation_period_;
     Clock::time_point last_present_{};
+    bool last_paced_ = false;
     Stats stats_;
 };
 

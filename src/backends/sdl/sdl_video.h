@@ -15,8 +15,9 @@ class SdlVideo {
     SdlVideo& operator=(const SdlVideo&) = delete;
 
   private:
-    // First made and last gone: it must stand before SDL opens the display.
+    // First made and last gone: they must stand before SDL opens the display.
     X11WakeUpErrors x11_errors_;
+    X11LostConnection lost_connection_;
 };
 
 }  // namespace sormilot

@@ -17,4 +17,16 @@ class X11WakeUpErrors {
     X11WakeUpErrors& operator=(const X11WakeUpErrors&) = delete;
 };
 
+// A lost connection to the X server (the server ended, the session was closed) cannot be
+// answered from inside Xlib but by ending the program: this handler does so with one line of
+// ours and status 1, as for a display that could not be opened, where Xlib's own would say it
+// in its words. Nothing is being saved while SDL talks to the server, so the list stays whole.
+class X11LostConnection {
+  public:
+    X11LostConnection();
+    ~X11LostConnection();
+    X11LostConnection(const X11LostConnection&) = delete;
+    X11LostConnection& operator=(const X11LostConnection&) = delete;
+};
+
 }  // namespace sormilot

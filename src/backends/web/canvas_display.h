@@ -15,6 +15,10 @@ class CanvasDisplay final : public PictureDisplay {
     void showWhole(const Framebuffer& framebuffer) override;
     // The browser composites the canvas once per display frame.
     double refreshPeriod_s() const override { return 1.0 / 60; }
+    // Each frame of the canvas costs the browser about half a per cent of a core per frame a
+    // second; the flashing entry changes colour three times a second, which also stays within
+    // the three flashes a second that are safe to look at.
+    double animationPeriod_s() const override { return 1.0 / 3; }
 };
 
 }  // namespace sormilot

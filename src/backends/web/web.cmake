@@ -7,7 +7,7 @@
 set(SORMILOT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
 set(SORMILOT_WEB_DIR ${SORMILOT_SOURCE_DIR}/backends/web)
 sormilot_library(sormilot_web backends/web USES sormilot_backends_common
-    PRIVATE_USES sormilot_posix)
+    LINKS_ONLY sormilot_posix)
 
 set(SORMILOT_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(sormilot ${SORMILOT_SOURCE_DIR}/main.cpp)

@@ -22,11 +22,17 @@ PosixStopSignals::PosixStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previous_interrupt_);
     sigaction(SIGTERM, &action, &previous_terminate_);
+    sigaction(SIGHUP, &action, &previous_hang_up_);
+    // A game started under nohup was asked to outlive its terminal.
+    if (previous_hang_up_.sa_handler == SIG_IGN) {
+        sigaction(SIGHUP, &previous_hang_up_, nullptr);
+    }
 }
 
 PosixStopSignals::~PosixStopSignals() {
     sigaction(SIGINT, &previous_interrupt_, nullptr);
     sigaction(SIGTERM, &previous_terminate_, nullptr);
+    sigaction(SIGHUP, &previous_hang_up_, nullptr);
 }
 
 bool PosixStopSignals::received() const {

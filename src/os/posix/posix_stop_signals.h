@@ -7,7 +7,8 @@
 namespace sormilot {
 
 // Catches SIGINT and SIGTERM for as long as it lives, also where the parent left them ignored
-// (a game started in the background by a script), so that either one ends the game.
+// (a game started in the background by a script), so that either one ends the game; and SIGHUP,
+// the terminal closed, unless it was left ignored (nohup).
 class PosixStopSignals final : public StopSignals {
   public:
     PosixStopSignals();
@@ -20,6 +21,7 @@ class PosixStopSignals final : public StopSignals {
   private:
     struct sigaction previous_interrupt_ {};
     struct sigaction previous_terminate_ {};
+    struct sigaction previous_hang_up_ {};
 };
 
 }  // namespace sormilot

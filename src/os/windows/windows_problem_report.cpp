@@ -1,9 +1,14 @@
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shlobj.h>
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_file_system.h"
@@ -45,9 +50,9 @@ std::string dateAndTime() {
 }
 
 // The last lines of the log, without their line ends; none where it cannot be read.
-std::deque<std::string> lastLogLines() {
+std::deque<std::string> lastLogLines(const std::filesystem::path& file) {
     std::deque<std::string> lines;
-    std::FILE* log = _wfopen(kLogFileName, L"rb");
+    std::FILE* log = _wfopen(file.c_str(), L"rb");
     if (log == nullptr) {
         return lines;
     }
@@ -80,11 +85,10 @@ std::deque<std::string> lastLogLines() {
     return lines;
 }
 
-// Started from the desktop, the line waits in the working directory, beside the list, with the
-// time it was written.
-void appendToLog(const std::string& line) {
-    std::deque<std::string> lines = lastLogLines();
-    lines.push_back(dateAndTime() + " sormilot: " + line);
+// False where the log cannot be written there.
+bool appendToLogAt(const std::filesystem::path& file, const std::string& dated_line) {
+    std::deque<std::string> lines = lastLogLines(file);
+    lines.push_back(dated_line);
     while (lines.size() > kLogLines) {
         lines.pop_front();
     }
@@ -93,9 +97,40 @@ void appendToLog(const std::string& line) {
         bytes += kept + "\r\n";
     }
     try {
-        WindowsFileSystem().replace(kLogFileName, bytes, std::nullopt);
+        WindowsFileSystem().replace(file, bytes, std::nullopt);
+        return true;
     } catch (const FileError&) {
-        // Nowhere is left to tell of it; the game goes on.
+        return false;
+    }
+}
+
+// %LOCALAPPDATA%\sormilot\sormilot.log, its folder made; nothing where there is no such folder.
+std::optional<std::filesystem::path> logInTheUsersFolder() {
+    PWSTR local = nullptr;
+    const bool found = SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local));
+    std::optional<std::filesystem::path> file;
+    if (found) {
+        file = std::filesystem::path(local) / L"sormilot" / kLogFileName;
+    }
+    CoTaskMemFree(local);
+    std::error_code ignored;
+    if (file) {
+        std::filesystem::create_directories(file->parent_path(), ignored);
+    }
+    return file;
+}
+
+// Started from the desktop, the line waits in the working directory, beside the list, with the
+// time it was written. Where that folder cannot be written (a standard user's game under
+// Program Files, read-only media), the line goes to the user's own folder of the game.
+void appendToLog(const std::string& line) {
+    const std::string dated_line = dateAndTime() + " sormilot: " + line;
+    if (appendToLogAt(kLogFileName, dated_line)) {
+        return;
+    }
+    if (const auto users_log = logInTheUsersFolder()) {
+        // Nowhere is left to tell of it when this fails too; the game goes on.
+        appendToLogAt(*users_log, dated_line);
     }
 }
 

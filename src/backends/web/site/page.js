@@ -44,7 +44,11 @@
 
   document.addEventListener('keydown', function(event) {
     if (page.over) return;  // the end page's button takes Enter
-    if (event.isComposing || event.key === 'Process' || event.key === 'Dead') return;
+    if (event.isComposing || event.key === 'Process') return;
+    if (event.key === 'Dead') {
+      page.afterDeadKey = true;
+      return;
+    }
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullscreen();  // inside the key handler: the browser allows it only for a gesture
@@ -57,6 +61,11 @@
     // A plain character is taken at its keydown, a millisecond before the text field would
     // give it; a dead key and whatever it composes still come through the field.
     if (character && !event.ctrlKey && !event.altKey) {
+      // Firefox names the key after a dead key by itself and composes the pair in the field.
+      if (page.afterDeadKey) {
+        page.afterDeadKey = false;
+        return;
+      }
       event.preventDefault();
       queue({kind: 2, text: event.key});
       return;
@@ -87,6 +96,10 @@
     if (document.getElementById('ended').hidden) keyField.focus({preventScroll: true});
   }
   keyField.addEventListener('blur', function() { setTimeout(focusKeys, 0); });
+  // A click on the page keeps the keys in the field: Firefox composes a dead key only there.
+  document.addEventListener('mousedown', function(event) {
+    if (!event.target.closest('button, label, input, a')) event.preventDefault();
+  });
   focusKeys();
 
   canvas.addEventListener('click', function() {
@@ -105,6 +118,34 @@
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
   fitCanvas();
+
+  // The picture as the game last presented it, and the part of it not yet on the canvas. The
+  // canvas is drawn once per animation frame, however many presents came before it; a hidden
+  // page has no animation frames, and nothing shows what it draws, so it draws at once.
+  page.image = page.context.createImageData(640, 480);
+  page.words = new Uint32Array(page.image.data.buffer);
+  page.dirty = null;
+  function paint() {
+    var dirty = page.dirty;
+    if (!dirty) return;
+    page.dirty = null;
+    page.context.putImageData(page.image, 0, 0, dirty.left, dirty.top,
+                              dirty.right - dirty.left + 1, dirty.bottom - dirty.top + 1);
+    page.frameDrawn(performance.now());
+  }
+  page.paintLater = function(left, top, right, bottom) {
+    var dirty = page.dirty;
+    if (dirty) {
+      dirty.left = Math.min(dirty.left, left);
+      dirty.top = Math.min(dirty.top, top);
+      dirty.right = Math.max(dirty.right, right);
+      dirty.bottom = Math.max(dirty.bottom, bottom);
+    } else {
+      page.dirty = {left: left, top: top, right: right, bottom: bottom};
+      if (!document.hidden) requestAnimationFrame(paint);
+    }
+    if (document.hidden) paint();
+  };
 
   page.frameDrawn = function(time_ms) {
     page.frames.push(time_ms);

@@ -30,7 +30,10 @@ void expectOneProblem(HeadlessBackend& headless) {
 TEST(FailedSave, AnUnwritableDirectoryLeavesTheGameGoingWithTheEntryOnce) {
     HeadlessBackend unwritable("/proc");
     GameState state;
-    finishGame(unwritable, state, "Matti", 17600);
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    Platform platform = unwritable.platform();
+    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::NotKept);
     expectOneProblem(unwritable);
     EXPECT_EQ(state.NewEntryRank, 1);
 

@@ -57,7 +57,12 @@ class TopTenLock : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(holder_.held()); }
 
-    void finishGame(GameState& state) { support::finishGame(headless_, state, "Matti", 17600); }
+    TopTenOutcome finishGame(GameState& state) {
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        Platform platform = headless_.platform();
+        return UpdateTopTen(platform, state);
+    }
 
     TempDirectory dir_;
     ForeverHolder holder_{dir_.path()};
@@ -68,7 +73,7 @@ TEST_F(TopTenLock, TheUpdateWaitsABoundedTimeThenSavesUnlockedAndSaysSo) {
     GameState state;
     const double start_s = headless_.clock().time();
     const auto started = std::chrono::steady_clock::now();
-    finishGame(state);
+    EXPECT_EQ(finishGame(state), TopTenOutcome::KeptUnlocked);
     const double waited_s = headless_.clock().time() - start_s;
     EXPECT_GE(waited_s, kLockWait_s);
     EXPECT_LT(waited_s, kLockWait_s + 0.5);
