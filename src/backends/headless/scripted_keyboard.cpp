@@ -2,9 +2,41 @@
 
 namespace sormilot {
 
+const ScriptedKeyboard::Gap* ScriptedKeyboard::gapAt(double time_s) const {
+    for (const Gap& gap : gaps_) {
+        if (gap.from_s <= time_s && time_s < gap.until_s) {
+            return &gap;
+        }
+    }
+    return nullptr;
+}
+
+double ScriptedKeyboard::nextStop(double due_s) const {
+    double stop_s = due_s;
+    for (const Gap& gap : gaps_) {
+        if (clock_.time() < gap.from_s && gap.from_s < stop_s) {
+            stop_s = gap.from_s;
+        }
+    }
+    return stop_s;
+}
+
+void ScriptedKeyboard::waitOutGap(const Gap& gap) {
+    while (!script_.empty() && script_.front().due_s.value_or(clock_.time()) < gap.until_s) {
+        script_.pop_front();
+    }
+    clock_.set(gap.until_s);
+}
+
 KeyText ScriptedKeyboard::poll() {
     if (script_.empty() && player_ && !player_(*this)) {
         player_ = nullptr;
+    }
+    if (Gap* gap = gapAt(clock_.time())) {
+        if (std::exchange(gap->met, true)) {
+            waitOutGap(*gap);
+        }
+        return {};
     }
     if (script_.empty()) {
         if (++idle_polls_ > kMaxIdlePolls) {
@@ -14,7 +46,7 @@ KeyText ScriptedKeyboard::poll() {
     }
     ScriptedKey& next = script_.front();
     if (next.due_s && clock_.time() < *next.due_s) {
-        clock_.set(*next.due_s);
+        clock_.set(nextStop(*next.due_s));
         return {};
     }
     idle_polls_ = 0;
