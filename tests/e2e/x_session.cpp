@@ -341,6 +341,15 @@ void XSession::focus(XWindow window) {
     XSync(display_, False);
 }
 
+XWindow XSession::openWindow(int x, int y, PixelSize size) {
+    const Window window = XCreateSimpleWindow(
+        display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(size.width),
+        static_cast<unsigned>(size.height), 0, 0, WhitePixel(display_, DefaultScreen(display_)));
+    XMapRaised(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
 PixelSize XSession::windowSize(XWindow window) {
     XWindowAttributes attributes{};
     last_x_error = 0;

@@ -70,13 +70,13 @@ FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
     return since >= period ? Clock::duration::zero() : period - since;
 }
 
-void FramePresenter::presentChanges(PresentWhen when) {
+bool FramePresenter::presentChanges(PresentWhen when) {
     if (when == PresentWhen::Now) {
         // A key or a clock read ends an animation, even when nothing waits to be shown.
         last_paced_ = false;
     }
     if (!pending() || (when == PresentWhen::Paced && untilPacedPresent() > Clock::duration{})) {
-        return;
+        return false;
     }
     const Clock::time_point start = Clock::now();
     const std::uint8_t* current = framebuffer_.data();
@@ -107,7 +107,7 @@ void FramePresenter::presentChanges(PresentWhen when) {
     } else if (!regions.empty()) {
         display_.showRegions(framebuffer_, regions);
     } else {
-        return;  // drawn over with what was already shown
+        return false;  // drawn over with what was already shown
     }
     last_present_ = Clock::now();
     last_paced_ = when == PresentWhen::Paced;
@@ -116,6 +116,7 @@ void FramePresenter::presentChanges(PresentWhen when) {
     ++stats_.presents;
     stats_.total += took;
     stats_.longest = std::max(stats_.longest, took);
+    return true;
 }
 
 }  // namespace sormilot

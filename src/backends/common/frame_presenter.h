@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/picture_display.h"
@@ -33,7 +34,11 @@ class FramePresenter {
 
     FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer);
 
-    void presentChanges(PresentWhen when);
+    // True when it showed a change.
+    bool presentChanges(PresentWhen when);
+    // After a present: waits until it is on the screen and returns when it got there, or
+    // nothing where the display put it there at once.
+    std::optional<Clock::time_point> awaitOnScreen() { return display_.awaitOnScreen(); }
 
     // True while a change waits to be presented.
     bool pending() const;

@@ -22,6 +22,7 @@ class SdlEventPump final : public EventPump {
 
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<KeyText> takeKey() override;
+    bool hasFocus() const override { return has_focus_; }
 
   private:
     void handleQueued();
@@ -31,6 +32,9 @@ class SdlEventPump final : public EventPump {
     SdlWindow& window_;
     FramePresenter& presenter_;
     KeyTranslator keys_;
+    // Until the window hears otherwise: a window without a window manager may never be told
+    // that it has the focus.
+    bool has_focus_ = true;
 };
 
 }  // namespace sormilot

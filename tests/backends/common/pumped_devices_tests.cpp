@@ -38,11 +38,15 @@ class FakePump final : public EventPump {
         arrived.pop_front();
         return key;
     }
+    std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const override {
+        return arrival;
+    }
 
     std::deque<KeyText> arrived;
     std::vector<KeyText> arriving;
     std::vector<milliseconds> waits;
     std::function<void()> during_wait;
+    std::optional<std::chrono::steady_clock::time_point> arrival;
 };
 
 class FakeStopSignals final : public StopSignals {
@@ -161,6 +165,29 @@ TEST(PumpedDevices, OnlyALoopThatReadsNothingButTheClockRestsUntilTheNextHundred
     EXPECT_EQ(devices.devices.poll(), "a");
     devices.devices.read();
     EXPECT_EQ(devices.pump.waits.size(), 1u) << "the read after a key rested";
+}
+
+TEST(PumpedDevices, AReadGivesWhenItsFrameWasShownOrItsKeyCameButNeverGoesBack) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const auto now = std::chrono::steady_clock::now();
+    const double start_s = d.read();
+
+    devices.screen.fillBox(0, 0, 10, 10, 9);
+    devices.display.on_screen_at = now + 500ms;
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "when the frame reached the screen";
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "a read with nothing new is not earlier";
+
+    devices.pump.arrived.emplace_back("a");
+    devices.pump.arrival = now + 1s;
+    EXPECT_EQ(d.poll(), "a");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03) << "when the key came";
+
+    // A key struck before the frame it is taken after counts from that frame.
+    devices.pump.arrived.emplace_back("s");
+    devices.pump.arrival = now - 10s;
+    EXPECT_EQ(d.poll(), "s");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03);
 }
 
 struct StopCase {
