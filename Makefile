@@ -220,7 +220,7 @@ web-tests: build-web build-checks
 	$(call check-labels,web)
 	cd $(WEB_DIR) && $(WEB_ENV) $(CTEST) -j $(TEST_JOBS) -L '^web$$'
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && for tests in browser window; do \
+	cd tests/web && for tests in browser page window; do \
 		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \

@@ -1,7 +1,8 @@
 // Figures of the web page in headless Chromium and Firefox: processor use of all the browser's
 // processes at the intro, while a ringed key waits and in the menu whose new entry flashes, key
 // event to the next frame drawn on the canvas, and the site's gzip'd size. Run by bench/web.sh,
-// which builds the site first.
+// which builds the site first. SORMILOT_BASELINE_SITE_DIR names another build of the site (say,
+// of the main branch), measured in the same run before this one, engine by engine.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -206,10 +207,20 @@ function report(engine, {blank, intro, ringed, flashing, delays, own, count}) {
               `p99 ${percentile(own, 99).toFixed(2)} ms`);
 }
 
-const server = await serveSite();
+const sites = [['', siteDir]];
+if (process.env.SORMILOT_BASELINE_SITE_DIR) {
+  sites.unshift([' (baseline)', path.resolve(process.env.SORMILOT_BASELINE_SITE_DIR)]);
+}
+const servers = await Promise.all(sites.map(([, dir]) => serveSite(dir)));
 try {
-  for (const engine of engines) report(engine, await measure(engine, server));
-  const sizes = ['sormilot.wasm', 'sormilot.js', 'page.js', 'index.html'].map((name) => {
+  for (const engine of engines) {
+    for (let i = 0; i < sites.length; ++i) {
+      report(engine + sites[i][0], await measure(engine, servers[i]));
+    }
+  }
+  const files = ['sormilot.wasm', 'sormilot.js', 'page.js', 'texts.js', 'index.html',
+                 'service_worker.js'];
+  const sizes = files.filter((name) => fs.existsSync(path.join(siteDir, name))).map((name) => {
     const bytes = fs.readFileSync(path.join(siteDir, name));
     return [name, bytes.length, zlib.gzipSync(bytes, {level: 9}).length];
   });
@@ -217,5 +228,5 @@ try {
   for (const [name, raw, zipped] of sizes) console.log(`${name}: ${raw} bytes, ${zipped} gzip'd`);
   console.log(`.wasm + .js gzip'd: ${gz('sormilot.wasm') + gz('sormilot.js')} bytes`);
 } finally {
-  await server.close();
+  await Promise.all(servers.map((server) => server.close()));
 }

@@ -73,11 +73,26 @@ testInEngines('a whole game with a Finnish name, its list downloaded as the desk
     const desktop = desktopList(t, [[4321, 'Äiti Öhman'], [1234, 'Åsa']]);
     const upload = path.join(freshDirectory(t, 'sormilot-upload-'), 'sormilot.top');
     fs.writeFileSync(upload, desktop);
-    await (await page.$('#upload')).uploadFile(upload);
-    for (let i = 0; i < 100 && !(await statusLine(page)).includes('tuotu'); ++i) await sleep(50);
+    // The upload shows what the file holds and asks first: cancelled, the list stays.
+    const choose = async (button) => {
+      await (await page.$('#upload')).uploadFile(upload);
+      await page.waitForSelector('#upload-dialog[open]');
+      const preview = await page.$eval('#upload-preview', (e) => e.textContent);
+      await page.click(`#upload-dialog button[value=${button}]`);
+      return preview;
+    };
+    assert.equal(await choose('cancel'), '1. Äiti Öhman  4321\n2. Åsa  1234');
+    fs.rmSync(path.join(downloads, 'sormilot.top'));
+    assert.deepEqual(await download(page, downloads), desktopList(t, [[score, name]]));
+
+    // A success is told as one, and the line goes away by itself.
+    await page.evaluate(() => { window.sormilotPage.lineFor_ms = 300; });
+    await choose('replace');
+    await page.waitForSelector('#status.success');
+    assert.equal(await statusLine(page), 'Lista tuotiin; se näkyy seuraavassa top-10-listassa.');
+    await page.waitForFunction(() => document.getElementById('status').textContent === '');
     fs.rmSync(path.join(downloads, 'sormilot.top'));
     assert.deepEqual(await download(page, downloads), desktop);
-    assert.equal(await statusLine(page), 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.');
   } finally {
     await browser.close();
     await server.close();
@@ -155,7 +170,8 @@ testInEngines('a save the browser refuses is reported below the picture and belo
     assert.ok(menu.readsAt(12, 15, '1. Täysi Levy'), 'the entry stays in memory');
     assert.ok(menu.readsAt(28, 2, 'Listaa ei voitu tallentaa tiedostoon sormilot.top.', 11),
               'the player is told on the game\'s own screen');
-    assert.match(await statusLine(page), /^sormilot: the top-ten list was not saved: /);
+    assert.equal(await statusLine(page), 'Tulosta ei saatu tallennettua selaimeen: se näkyy ' +
+                 'listassa vain tämän pelin ajan.', 'the player reads what it means in Finnish');
     assert.ok(errors.some((e) => e.startsWith('sormilot: the top-ten list was not saved')));
 
     await keys.press('Enter');

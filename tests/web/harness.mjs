@@ -13,6 +13,13 @@ export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../buil
 const glyphFile =
   process.env.SORMILOT_GLYPHS ?? path.resolve('../../build/web/generated/font_glyphs.cpp');
 
+// The page's texts (texts.js) in Finnish, as the player reads them.
+export function pageTexts() {
+  const window = {};
+  new Function('window', fs.readFileSync(path.join(siteDir, 'texts.js'), 'utf8'))(window);
+  return window.sormilotTexts.fi;
+}
+
 // The engines every browser test runs in, by the name puppeteer knows them by.
 export const engines = ['chromium', 'firefox'];
 
@@ -34,13 +41,18 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-export async function serveSite(dir = siteDir) {
+// The site on a free port; the names in `missing` answer 404, as a half-copied site would.
+// `close()` also ends the connections the browser keeps open, so the page is then offline.
+export async function serveSite(dir = siteDir, {missing = []} = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory() ||
+        missing.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
@@ -50,7 +62,10 @@ export async function serveSite(dir = siteDir) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -77,21 +92,22 @@ export function freshDirectory(t, prefix) {
 // Chromium's flags keep it from reaching out to the network on its own; puppeteer's preferences
 // for Firefox do the same. Without a profile of the caller's, puppeteer makes a fresh one and
 // removes it when the browser ends; after a failed start only some time later. Downloads go to
-// `downloads`, without asking.
+// `downloads`, without asking; `prefs` are Firefox's own.
 export async function launchBrowser({engine = 'chromium', profile, headless = true, env,
-                                     downloads} = {}) {
+                                     downloads, prefs = {}} = {}) {
   const executablePath = findBrowser(engine);
   if (!executablePath) throw new Error(`no ${engine} binary on PATH or in /usr/bin`);
   const common = {executablePath, headless, userDataDir: profile, env: env ?? process.env,
                   timeout: 30000, protocolTimeout: 60000};
   if (engine === 'firefox') {
-    const prefs = downloads ? {
+    const downloadPrefs = downloads ? {
       'browser.download.folderList': 2,
       'browser.download.dir': downloads,
       'browser.download.useDownloadDir': true,
       'browser.download.always_ask_before_handling_new_types': false,
     } : {};
-    return puppeteer.launch({...common, browser: 'firefox', extraPrefsFirefox: prefs});
+    return puppeteer.launch({...common, browser: 'firefox',
+                             extraPrefsFirefox: {...downloadPrefs, ...prefs}});
   }
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];

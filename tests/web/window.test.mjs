@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 
-import {browserOrSkip, missingTool, ownTemporaryFolder, readScreen, serveSite, sleep,
+import {browserOrSkip, missingTool, ownTemporaryFolder, pageTexts, readScreen, serveSite, sleep,
   testInEngines, waitForScreen} from './harness.mjs';
 
 ownTemporaryFolder();
@@ -28,7 +28,9 @@ function xdotool(env, ...args) {
   return execFileSync('xdotool', args, {env, encoding: 'utf8'}).trim();
 }
 
-testInEngines('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t, engine) => {
+// The page in a browser window on a fresh X server with the Finnish layout, focused and clicked
+// as a person would; `body` gets (page, env, window).
+async function inWindow(t, engine, body) {
   let x;
   try {
     x = await startXvfb();
@@ -52,6 +54,16 @@ testInEngines('in a window with the Finnish layout a dead key composes: ¨ then 
     await page.bringToFront();
     xdotool(env, 'windowfocus', '--sync', window);
     xdotool(env, 'mousemove', '--window', window, '5', '200', 'click', '1');
+    await body(page, env, window);
+  } finally {
+    await browser?.close();
+    await server.close();
+    x.stop();
+  }
+}
+
+testInEngines('in a window with the Finnish layout a dead key composes: ¨ then u types ü', async (t, engine) => {
+  await inWindow(t, engine, async (page, env) => {
     xdotool(env, 'key', '--delay', '50', 'x');
     await waitForScreen(page, (s) => s.nameEntryShown);
     // ö and Å from their own keys, then the dead diaeresis and u.
@@ -62,14 +74,34 @@ testInEngines('in a window with the Finnish layout a dead key composes: ¨ then 
     const typed = [...(await readScreen(page)).row(4)].filter((c) => !blankOrCursor(c));
     assert.ok(screen, 'no ü on the screen');
     assert.deepEqual(typed, [148, 143, 129], `the name field holds ${typed}`);
-  } finally {
-    await browser?.close();
-    await server.close();
-    x.stop();
-  }
+  });
 // Firefox under Xvfb composes nothing here, with or without a window manager: the dead key and
 // the u reach the page as two keys.
 }, {only: ['chromium']});
+
+// The browser's own handling of Esc in full screen shows only in a real window: Chromium's
+// keyboard lock hands the first Esc to the game, Firefox takes it to leave full screen.
+testInEngines('in full screen the first Esc is the game\'s where the browser can lock it', async (t, engine) => {
+  await inWindow(t, engine, async (page, env) => {
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.click('#screen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    if (engine === 'chromium') await page.waitForFunction(() => window.sormilotPage.escapeLocked);
+    xdotool(env, 'key', 'Escape');
+    if (engine === 'chromium') {
+      await waitForScreen(page, (s) => s.nameEntryShown, 5000);
+      assert.ok(await full(), 'still in full screen');
+    } else {
+      // The page has told what that Esc will do.
+      await page.waitForFunction((told) => document.getElementById('status').textContent === told,
+                                 {timeout: 5000}, pageTexts().escFirst);
+      await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+      assert.ok((await readScreen(page)).introShown, 'the game did not get the Esc');
+      xdotool(env, 'key', 'Escape');
+      await waitForScreen(page, (s) => s.nameEntryShown, 5000);
+    }
+  });
+});
 
 // The seconds of the elapsed time on the test screen (" 0 : 12 ").
 function elapsedSeconds(screen) {
@@ -77,27 +109,7 @@ function elapsedSeconds(screen) {
 }
 
 testInEngines('another tab in front during the test stops its clock, and the ring comes back timed anew', async (t, engine) => {
-  let x;
-  try {
-    x = await startXvfb();
-  } catch (error) {
-    missingTool(t, `Xvfb cannot start: ${error.message}`);
-    return;
-  }
-  const env = {...process.env, DISPLAY: x.display};
-  const server = await serveSite();
-  let browser = null;
-  try {
-    execFileSync('setxkbmap', ['fi'], {env});
-    browser = await browserOrSkip(t, {engine, headless: false, env});
-    if (!browser) return;
-    const page = (await browser.pages())[0] ?? (await browser.newPage());
-    await page.goto(server.url);
-    await waitForScreen(page, (s) => s.introShown);
-    const window = xdotool(env, 'search', '--sync', '--onlyvisible', '--class', engine).split('\n')[0];
-    await page.bringToFront();
-    xdotool(env, 'windowfocus', '--sync', window);
-    xdotool(env, 'mousemove', '--window', window, '5', '200', 'click', '1');
+  await inWindow(t, engine, async (page, env, window) => {
     xdotool(env, 'key', '--delay', '50', 'x');
     await waitForScreen(page, (s) => s.nameEntryShown);
     xdotool(env, 'key', '--delay', '50', 'T', 'a', 'u', 'k', 'o', 'Return');
@@ -106,7 +118,7 @@ testInEngines('another tab in front during the test stops its clock, and the rin
     let screen = await waitForScreen(page, (s) => s.target() !== null);
     const ringed = screen.target();
 
-    const other = await browser.newPage();
+    const other = await page.browser().newPage();
     await other.bringToFront();
     const away = (s) => s.readsAt(15, 20, 'Tauko: peli ei saa näppäimiä.', 10) &&
       s.readsAt(16, 20, 'Kello seisoo, kunnes palaat.', 10);
@@ -121,9 +133,5 @@ testInEngines('another tab in front during the test stops its clock, and the rin
     assert.deepEqual(screen.target(), ringed, 'another key was ringed');
     assert.ok(elapsedSeconds(screen) <= seconds_before + 1,
               `the time away was counted: ${seconds_before} s, then ${elapsedSeconds(screen)} s`);
-  } finally {
-    await browser?.close();
-    await server.close();
-    x.stop();
-  }
+  });
 });
