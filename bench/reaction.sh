@@ -43,7 +43,7 @@ start_session() {
     Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     tries=0
-    until [ -s "$work/display" ] && DISPLAY=:$(cat "$work/display") setxkbmap fi 2>/dev/null; do
+    until [ -s "$work/display" ] && DISPLAY=:$(cat "$work/display") setxkbmap "fi" 2>/dev/null; do
         tries=$((tries + 1))
         [ "$tries" -lt 50 ] || { echo "Xvfb did not start" >&2; exit 1; }
         sleep 0.2
@@ -75,7 +75,7 @@ measure_browser() {
         node "$here/bench/browser_window.mjs" "$1" "${QUERY:-}" >"$work/$1.ready" \
         2>"$work/$1.err" </dev/null &
     program=$!
-    read -r line <"$work/$1.ready" || { cat "$work/$1.err" >&2; exit 1; }
+    read -r _ <"$work/$1.ready" || { cat "$work/$1.err" >&2; exit 1; }
     # The keys go to the page, not to the address bar.
     window=$(xdotool search --sync --onlyvisible --class "$1" | tail -n 1)
     xdotool mousemove --window "$window" 5 400 click 1 mousemove 0 0
