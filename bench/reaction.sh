@@ -24,11 +24,10 @@ work=$(mktemp -d)
 xvfb=""
 wm=""
 program=""
+# The program goes first, so that it does not see its display vanish.
 stop_session() {
     for pid in $program $wm $xvfb; do
         kill "$pid" 2>/dev/null || true
-    done
-    for pid in $program $wm $xvfb; do
         while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     done
     xvfb=""
