@@ -1,14 +1,16 @@
 #include "backends/headless/scripted_keyboard.h"
 
+#include <utility>
+
 namespace sormilot {
 
-const ScriptedKeyboard::Gap* ScriptedKeyboard::gapAt(double time_s) const {
-    for (const Gap& gap : gaps_) {
-        if (gap.from_s <= time_s && time_s < gap.until_s) {
-            return &gap;
+std::optional<std::size_t> ScriptedKeyboard::gapAt(double time_s) const {
+    for (std::size_t i = 0; i < gaps_.size(); ++i) {
+        if (gaps_[i].from_s <= time_s && time_s < gaps_[i].until_s) {
+            return i;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 double ScriptedKeyboard::nextStop(double due_s) const {
@@ -32,9 +34,10 @@ KeyText ScriptedKeyboard::poll() {
     if (script_.empty() && player_ && !player_(*this)) {
         player_ = nullptr;
     }
-    if (Gap* gap = gapAt(clock_.time())) {
-        if (std::exchange(gap->met, true)) {
-            waitOutGap(*gap);
+    if (const std::optional<std::size_t> in_gap = gapAt(clock_.time())) {
+        Gap& gap = gaps_[*in_gap];
+        if (std::exchange(gap.met, true)) {
+            waitOutGap(gap);
         }
         return {};
     }

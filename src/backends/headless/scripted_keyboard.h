@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "backends/headless/manual_clock.h"
@@ -58,8 +57,8 @@ class ScriptedKeyboard final : public Keyboard {
 
     static constexpr long kMaxIdlePolls = 10000;
 
-    const Gap* gapAt(double time_s) const;
-    Gap* gapAt(double time_s) { return const_cast<Gap*>(std::as_const(*this).gapAt(time_s)); }
+    // The index of the gap that holds the time, if one does.
+    std::optional<std::size_t> gapAt(double time_s) const;
     // The clock's next stop on its way to `due_s`: that, or the start of a gap before it.
     double nextStop(double due_s) const;
     void waitOutGap(const Gap& gap);
