@@ -41,8 +41,9 @@ float PumpedDevices::read() {
 }
 
 std::chrono::nanoseconds PumpedDevices::momentOfRead(bool presented) {
-    std::optional<std::chrono::steady_clock::time_point> moment = std::exchange(key_arrival_, {});
+    std::optional<std::chrono::steady_clock::time_point> moment = key_arrival_;
     if (presented) {
+        key_arrival_.reset();
         // A display that shows a frame later than it is given it: a reaction time starts when
         // its target was seen, not when it was drawn.
         if (const auto on_screen = presenter_.awaitOnScreen()) {

@@ -44,7 +44,8 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
     void waitForEvents(std::chrono::milliseconds timeout);
     void stopIfAsked() const;
     // The moment a read gives: when the frame it follows reached the screen or the key it
-    // follows came, where the display or the pump tells it, never before the last read.
+    // follows came (up to the next poll or present), where the display or the pump tells it,
+    // never before the last read. So the hit and the end of a test share their key's time.
     std::chrono::nanoseconds momentOfRead(bool presented);
 
     EventPump& pump_;

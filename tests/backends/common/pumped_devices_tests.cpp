@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/quit.h"
@@ -188,6 +189,20 @@ TEST(PumpedDevices, AReadGivesWhenItsFrameWasShownOrItsKeyCameButNeverGoesBack) 
     devices.pump.arrival = now - 10s;
     EXPECT_EQ(d.poll(), "s");
     EXPECT_NEAR(d.read() - start_s, 1.0, 0.03);
+}
+
+TEST(PumpedDevices, TheReadsUpToTheNextPollShareTheTimeOfTheKey) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const double before_s = d.read();
+    devices.pump.arrived.emplace_back("d");
+    devices.pump.arrival = std::chrono::steady_clock::now();
+    EXPECT_EQ(d.poll(), "d");
+    std::this_thread::sleep_for(100ms);
+    // The hit and the end of the test, read one after the other.
+    const double hit_s = d.read();
+    EXPECT_EQ(d.read(), hit_s);
+    EXPECT_LT(hit_s - before_s, 0.05);
 }
 
 struct StopCase {
