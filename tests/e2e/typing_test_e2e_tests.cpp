@@ -126,7 +126,9 @@ TEST_F(TypingTest, AnotherWindowWithTheKeysStopsTheClockUntilTheyComeBack) {
     game.key(keyNameOfHomeKey(*key));  // into the other window
     std::this_thread::sleep_for(4s);
 
+    // Wine makes a window active again only at a click in it.
     session().focus(game.window());
+    session().click(game.window(), 600, 470);
     EXPECT_EQ(nextTarget(game, 1), key) << "the same key is ringed again";
     const auto back = game.screenshot();
     ASSERT_NE(back, nullptr);

@@ -303,6 +303,11 @@ void XSession::key(std::string_view key_names) {
     runXdotool(arguments);
 }
 
+void XSession::click(XWindow window, int x, int y) {
+    runXdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                std::to_string(y), "click", "1"});
+}
+
 void XSession::runXdotool(std::vector<std::string> arguments) {
     ProcessOptions options;
     options.argv = {"xdotool"};
