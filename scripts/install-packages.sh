@@ -14,6 +14,8 @@ test_packages+=(clang libxtst-dev)
 test_packages+=(openbox desktop-file-utils appstream groff-base dpkg-dev file lintian)
 # The clock set back under a running game, in the end-to-end tests.
 test_packages+=(faketime libfaketime)
+# A top-ten list shared through an ACL, in the system tests.
+test_packages+=(acl)
 # The Windows build: the cross compiler, SDL2's and GoogleTest's sources, the installer's
 # compiler, Wine to test it.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest zip nsis wine wine64)

@@ -32,7 +32,7 @@ export TMPDIR="$work/tmp" LC_ALL=C.UTF-8
 mkdir "$TMPDIR"
 cleanup() {
     local prefix
-    for prefix in "$work/unit" "$work"/e2e/*/; do
+    for prefix in "$work/unit" "$work/second" "$work"/e2e/*/; do
         if [[ -d "$prefix" ]]; then
             WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
         fi
@@ -51,7 +51,10 @@ if ! setarch -R wineboot --init >"$work/wineboot.log" 2>&1 || ! wineserver -w; t
     skip "Wine cannot start: $(tail -n 3 "$work/wineboot.log")"
 fi
 # One prefix for each end-to-end job, copied before the unit tests use the first: a copy takes
-# half a second, a wineboot several.
+# half a second, a wineboot several. One more stands for a second PC that shares a folder with
+# the first (tests/os/windows/windows_shared_folder_tests.cpp).
+cp -a "$WINEPREFIX" "$work/second"
+export SORMILOT_SECOND_WINE_PREFIX="$work/second"
 mkdir "$work/e2e"
 resources=()
 for ((id = 0; id < jobs; ++id)); do

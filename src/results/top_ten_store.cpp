@@ -15,6 +15,8 @@ namespace {
 
 // How often the lock is tried again while another program holds it.
 constexpr std::chrono::milliseconds kLockRetry{10};
+// How many times a save finds another file in the list's place before it gives up.
+constexpr int kSaveAttempts = 3;
 
 // For the whole-number scores the program makes this is result <= score, so a result passes
 // only the entries it beats and goes below equal ones.
@@ -61,15 +63,21 @@ std::string nameLine(const std::string& name) {
 
 enum class Comparison { Same, Changed, Missing };
 
+// How the file compared with the list, and which file it was.
+struct Compared {
+    Comparison comparison = Comparison::Missing;
+    FileIdentity identity;
+};
+
 // Reads no more of the file than the list's own bytes and one more.
-Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
-                           const std::string& expected) {
+Compared compareWithFile(FileSystem& files, const std::filesystem::path& file,
+                         const std::string& expected) {
     std::unique_ptr<ReadableFile> reader;
     try {
         reader = files.openForReading(file);
     } catch (const FileError& error) {
         if (error.reason() == FileError::Reason::NotFound) {
-            return Comparison::Missing;
+            return {};
         }
         throw;
     }
@@ -84,41 +92,71 @@ Comparison compareWithFile(FileSystem& files, const std::filesystem::path& file,
         filled += count;
     }
     bytes.resize(filled);
-    return bytes == expected ? Comparison::Same : Comparison::Changed;
+    return {bytes == expected ? Comparison::Same : Comparison::Changed, reader->identity()};
 }
 
-// Locks the folder where the list's bytes live, so that copies that reach one shared list
-// through links in folders of their own still take turns. Waits a bounded time for another
-// holder, keeping the window alive; without the lock the update still runs, as a single copy
-// would.
-std::unique_ptr<HeldLock> lockDirectory(Platform& platform, const std::filesystem::path& file,
-                                        std::vector<std::string>& problems) {
-    const std::string not_locked = "the top-ten file was not locked: ";
-    const std::filesystem::path folder = platform.files.resolvedDirectory(file);
-    try {
-        const float start = platform.clock.read();
-        for (;;) {
-            if (auto lock = platform.locks.tryLock(folder)) {
-                return lock;
+// The locks of one update. The file's keeps out every copy that can lock it, on any machine;
+// where the file server gives no such lock, the folder's keeps out the copies on this one.
+// Where another holds the file's, no lock of ours keeps that one out.
+struct UpdateLocks {
+    std::unique_ptr<HeldLock> folder;
+    std::unique_ptr<HeldLock> file;
+    bool locked = false;
+};
+
+// A lock taken, or why not.
+struct Taken {
+    std::unique_ptr<HeldLock> lock;
+    bool busy = false;  // another held it all the time
+    std::string refusal;
+};
+
+// Takes the folder's lock, then the file's, waiting for another holder a bounded time in all,
+// keeping the window alive. Without them the update still runs, as a single copy would, and
+// says so.
+UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
+                          std::vector<std::string>& problems) {
+    const float start = platform.clock.read();
+    const auto take = [&](const auto& try_once) {
+        Taken taken;
+        try {
+            while (!(taken.lock = try_once())) {
+                if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
+                    taken.busy = true;
+                    break;
+                }
+                platform.waiter.waitFor(kLockRetry);
             }
-            if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
-                problems.push_back(not_locked + "another program held the lock on the folder of " +
-                                   file.string() + " for " +
-                                   std::to_string(static_cast<int>(kLockWait_s)) + " s");
-                return nullptr;
-            }
-            platform.waiter.waitFor(kLockRetry);
+        } catch (const FileError& error) {
+            taken.refusal = error.what();
         }
-    } catch (const FileError& error) {
-        problems.push_back(not_locked + error.what());
-        return nullptr;
+        return taken;
+    };
+    const std::filesystem::path folder_path = platform.files.resolvedDirectory(file);
+    Taken folder = take([&] { return platform.locks.tryLock(folder_path); });
+    Taken own = take([&] { return platform.files.tryLockFile(file); });
+    UpdateLocks locks;
+    locks.locked = own.lock || (!own.busy && folder.lock);
+    if (!locks.locked) {
+        std::string line = "the top-ten file was not locked: ";
+        if (folder.busy || own.busy) {
+            line += "another program held the lock of " + file.string() + " for " +
+                    std::to_string(static_cast<int>(kLockWait_s)) + " s";
+        } else {
+            line += folder.refusal + "; " + own.refusal;
+        }
+        problems.push_back(line);
     }
+    locks.folder = std::move(folder.lock);
+    locks.file = std::move(own.lock);
+    return locks;
 }
 
 // What the save must do after the list in memory is brought up to date.
 struct SavePlan {
     bool save = true;
     bool keep_backup = false;
+    FileIdentity loaded;  // the file the list came from, or none
     // Why nothing is saved, where nothing is.
     TopTenOutcome unsaved = TopTenOutcome::Kept;
 };
@@ -130,8 +168,9 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
         // The list in memory is what this copy saved last, so a file that differs from it
         // holds results saved since by another copy, which must not be overwritten.
         try {
-            plan.save =
-                compareWithFile(files, file, topTenFileBytes(state.TopTen)) != Comparison::Changed;
+            const Compared compared = compareWithFile(files, file, topTenFileBytes(state.TopTen));
+            plan.save = compared.comparison != Comparison::Changed;
+            plan.loaded = compared.identity;
         } catch (const FileError& error) {
             problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
             plan.save = false;
@@ -140,6 +179,7 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
         return plan;
     }
     const LoadOutcome loaded = loadTopTen(files, file, state.TopTen);
+    plan.loaded = loaded.identity;
     if (loaded.kind == LoadOutcome::Kind::Unreadable) {
         problems.push_back("the top-ten list was not saved: " + loaded.problem);
         plan.save = false;
@@ -153,6 +193,42 @@ SavePlan updateList(FileSystem& files, const std::filesystem::path& file, GameSt
         insertResult(state);
     }
     return plan;
+}
+
+// Loads, inserts and saves; where another file has taken the list's place since it was loaded,
+// loads that one and tries again, a few times.
+TopTenOutcome loadAndSave(FileSystem& files, const std::filesystem::path& file, GameState& state,
+                          bool locked, std::vector<std::string>& problems) {
+    const TopTenList before = state.TopTen;
+    const float rank_before = state.NewEntryRank;
+    for (int attempt = 1;; ++attempt) {
+        state.TopTen = before;
+        state.NewEntryRank = rank_before;
+        std::vector<std::string> found;
+        const SavePlan plan = updateList(files, file, state, found);
+        TopTenOutcome outcome = plan.unsaved;
+        if (plan.save) {
+            try {
+                const std::optional<std::filesystem::path> backup =
+                    saveTopTen(files, file, state.TopTen, plan.loaded,
+                               plan.keep_backup ? Backup::Keep : Backup::None);
+                if (backup) {
+                    found.back() += ": its old bytes are kept in " + backup->string();
+                }
+                outcome = plan.keep_backup ? TopTenOutcome::ReadInPart
+                          : locked         ? TopTenOutcome::Kept
+                                           : TopTenOutcome::KeptUnlocked;
+            } catch (const FileError& error) {
+                if (error.reason() == FileError::Reason::Changed && attempt < kSaveAttempts) {
+                    continue;
+                }
+                found.push_back(std::string("the top-ten list was not saved: ") + error.what());
+                outcome = TopTenOutcome::NotKept;
+            }
+        }
+        problems.insert(problems.end(), found.begin(), found.end());
+        return outcome;
+    }
 }
 
 void reportAll(Platform& platform, const std::vector<std::string>& problems) {
@@ -174,8 +250,10 @@ LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, Top
         opened = files.openForReading(file);
     } catch (const FileError& error) {
         const bool missing = error.reason() == FileError::Reason::NotFound;
-        return {missing ? LoadOutcome::Kind::Missing : LoadOutcome::Kind::Unreadable, error.what()};
+        return {
+            missing ? LoadOutcome::Kind::Missing : LoadOutcome::Kind::Unreadable, error.what(), {}};
     }
+    const FileIdentity identity = opened->identity();
     try {
         TextFileReader reader(std::move(opened));
         for (TopTenEntry& entry : list) {
@@ -185,10 +263,10 @@ LoadOutcome loadTopTen(FileSystem& files, const std::filesystem::path& file, Top
     } catch (const FileError& error) {
         // The fields already read stay; the rest keep what memory held.
         if (error.reason() != FileError::Reason::EndOfFile) {
-            return {LoadOutcome::Kind::StoppedEarly, error.what()};
+            return {LoadOutcome::Kind::StoppedEarly, error.what(), identity};
         }
     }
-    return {};
+    return {LoadOutcome::Kind::Read, {}, identity};
 }
 
 void insertResult(GameState& state) {
@@ -223,40 +301,24 @@ std::string topTenFileBytes(const TopTenList& list) {
     return bytes;
 }
 
-void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopTenList& list,
-                const std::optional<std::filesystem::path>& backup) {
-    files.replace(file, topTenFileBytes(list), backup);
+std::optional<std::filesystem::path> saveTopTen(FileSystem& files,
+                                                const std::filesystem::path& file,
+                                                const TopTenList& list,
+                                                const std::optional<FileIdentity>& expected,
+                                                Backup backup) {
+    return files.replace(file, topTenFileBytes(list), expected, backup);
 }
 
 TopTenOutcome UpdateTopTen(Platform& platform, GameState& state) {
     const std::filesystem::path directory =
         platform.directory.empty() ? std::filesystem::path(".") : platform.directory;
     const std::filesystem::path file = directory / kTopTenFileName;
-    const std::filesystem::path backup = directory / kTopTenBackupName;
     std::vector<std::string> problems;
-    const std::unique_ptr<HeldLock> lock = lockDirectory(platform, file, problems);
-    if (lock) {
-        // Nobody else is saving while we hold the lock, so any temporary is a killed save's.
-        platform.files.removeLeftovers(file);
-        platform.files.removeLeftovers(backup);
-    }
-    const SavePlan plan = updateList(platform.files, file, state, problems);
-    TopTenOutcome outcome = plan.unsaved;
-    if (plan.save) {
-        try {
-            saveTopTen(platform.files, file, state.TopTen,
-                       plan.keep_backup ? std::optional(backup) : std::nullopt);
-            if (plan.keep_backup) {
-                problems.back() += ": its old bytes are kept in " + backup.string();
-            }
-            outcome = plan.keep_backup ? TopTenOutcome::ReadInPart
-                      : lock           ? TopTenOutcome::Kept
-                                       : TopTenOutcome::KeptUnlocked;
-        } catch (const FileError& error) {
-            problems.push_back(std::string("the top-ten list was not saved: ") + error.what());
-            outcome = TopTenOutcome::NotKept;
-        }
-    }
+    const UpdateLocks locks = lockForUpdate(platform, file, problems);
+    // While the file's lock is held nobody, on any machine, is saving: any temporary is a
+    // killed save's. Without it, one that old is.
+    platform.files.removeLeftovers(file, locks.file ? Sweep::All : Sweep::OnlyOld);
+    const TopTenOutcome outcome = loadAndSave(platform.files, file, state, locks.locked, problems);
     reportAll(platform, problems);
     return outcome;
 }

@@ -12,9 +12,11 @@
 namespace sormilot {
 
 inline constexpr char kTopTenFileName[] = "sormilot.top";
-// Where a file that could not be read to its end keeps its bytes before it is replaced.
+// Where a file that could not be read to its end keeps its bytes before it is replaced: beside
+// the real list, under the first of this name, then ".1" to ".9" added, that is free or holds
+// them already.
 inline constexpr char kTopTenBackupName[] = "sormilot.top.bak";
-// How long another program may hold the directory's lock before the update goes on without it.
+// How long another program may hold the locks before the update goes on without them.
 inline constexpr double kLockWait_s = 3.0;
 
 // What one update did with the list on disk, for the player to be told. Where several apply,
@@ -29,7 +31,10 @@ enum class TopTenOutcome {
 };
 
 // The top-ten update after every drawing of the results: load the file, insert the result and
-// save, all under a lock so that two copies of the program never lose each other's results.
+// save, all under the locks of the list (the folder's, which every copy on this machine meets,
+// and the file's, which a file server keeps for every machine), so that two copies of the
+// program never lose each other's results. The save goes only onto the file that was loaded;
+// where another has taken its place meanwhile, the update loads again.
 // While BackFromDetails is 1 it only saves, and not over a file that another copy has changed
 // since (that pass loses nothing and is Kept). A problem leaves the game going with the list in
 // memory, and is reported in one line per update.
@@ -44,7 +49,8 @@ struct LoadOutcome {
         StoppedEarly,  // a failure ended it with bytes left unread (a score beyond the range)
     };
     Kind kind = Kind::Read;
-    std::string problem;  // what went wrong, for the report
+    std::string problem;    // what went wrong, for the report
+    FileIdentity identity;  // the file that was read; none where nothing was
 };
 
 // Reads the file into the list field by field. The fields read before a failure keep their
@@ -64,8 +70,11 @@ std::vector<std::string> topTenLines(const TopTenList& list);
 // The whole file as the save writes it: the 20 lines, each ended by CR LF.
 std::string topTenFileBytes(const TopTenList& list);
 
-// Replaces the file as a whole. Throws FileError when it cannot, and the old file then stays.
-void saveTopTen(FileSystem& files, const std::filesystem::path& file, const TopTenList& list,
-                const std::optional<std::filesystem::path>& backup = std::nullopt);
+// Replaces the file as a whole, with `expected` only while it is still that file, with
+// Backup::Keep after keeping its old bytes (the name they went under is returned). Throws
+// FileError when it cannot, and the old file then stays.
+std::optional<std::filesystem::path> saveTopTen(
+    FileSystem& files, const std::filesystem::path& file, const TopTenList& list,
+    const std::optional<FileIdentity>& expected = std::nullopt, Backup backup = Backup::None);
 
 }  // namespace sormilot

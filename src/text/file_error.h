@@ -15,6 +15,7 @@ class FileError : public std::runtime_error {
         Overflow,    // a number beyond the float range
         TooLarge,    // more bytes than any list file holds
         Io,          // refused access, a full disk and the like
+        Changed,     // another file stands under the name than the one that was read
     };
 
     FileError(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}

@@ -1,14 +1,15 @@
-// The real game while another program holds the lock of its directory and never lets go.
+// The real game while another program holds the locks of its list and never lets go.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "game_window.h"
+#include "os/posix/posix_directory_locks.h"
+#include "os/posix/posix_file_system.h"
+#include "results/top_ten_store.h"
 #include "screen/palette.h"
 #include "x_session_test.h"
 
@@ -19,16 +20,21 @@ using namespace colours;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Holds the directory's lock from this process for as long as it lives.
+// Holds the locks of the list in the directory from this process for as long as it lives: the
+// directory's and the list's own.
 class LockHolder {
   public:
-    explicit LockHolder(const std::filesystem::path& directory)
-        : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~LockHolder() { ::close(fd_); }
-    bool take() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    explicit LockHolder(const std::filesystem::path& directory) : directory_(directory) {}
+    bool take() {
+        folder_ = PosixDirectoryLocks().tryLock(directory_);
+        list_ = PosixFileSystem().tryLockFile(directory_ / kTopTenFileName);
+        return folder_ && list_;
+    }
 
   private:
-    int fd_;
+    std::filesystem::path directory_;
+    std::unique_ptr<HeldLock> folder_;
+    std::unique_ptr<HeldLock> list_;
 };
 
 using LockedDirectory = XSessionTest;

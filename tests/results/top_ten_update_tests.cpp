@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -134,8 +135,13 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
               " 20000 \r\nLiisa\r\n 17600 \r\nMatti\r\n 15000 \r\nMatti\r\n" + emptyPairs(7));
 }
 
+// Old, so that no save in progress anywhere can own it: on a system that gives the file no lock
+// of its own (the page's), a fresh one waits until then.
 TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
-    dir_.writeFile(std::string(kTopTenFileName) + ".tmp-4242-0", " 99999 \r\nHalf");
+    const auto leftover =
+        dir_.writeFile(std::string(kTopTenFileName) + ".tmp-4242-0", " 99999 \r\nHalf");
+    std::filesystem::last_write_time(
+        leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     dir_.writeFile("notes.txt", "keep");
     GameState state;
     finishGame(state, "Matti", 17600);

@@ -4,22 +4,14 @@
 
 namespace sormilot {
 
-// Files on a POSIX system, by descriptors: the replace policy over open(), rename(), link() and
-// fsync(). A temporary takes the old file's permissions and group; a move flushes its folder.
+// Files on a POSIX system, by descriptors: the replace policy over openat(), renameat() and
+// fsync(), each step relative to the folder's descriptor. A temporary takes the old file's
+// permissions and group; a move flushes its folder. The lock is an open file description's
+// record lock (fcntl), which NFS and SMB clients pass to the server.
 class PosixFileSystem final : public ReplacingFileSystem {
-  public:
-    std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& file) override;
-
   private:
-    std::filesystem::path linkTarget(const std::filesystem::path& file) override;
-    Presence presenceOf(const std::filesystem::path& path) override;
-    Opened createNew(const std::filesystem::path& path) override;
-    Opened openInPlace(const std::filesystem::path& path, Presence presence) override;
-    Failure moveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    void flushDirectory(const std::filesystem::path& directory) override;
-    Failure addName(const std::filesystem::path& existing,
-                    const std::filesystem::path& name) override;
-    void remove(const std::filesystem::path& path) override;
+    Resolved resolve(const std::filesystem::path& file) override;
+    bool locksAFileThatMoves() override;
     unsigned long processId() override;
     std::string nameOf(const std::filesystem::path& path) override;
 };

@@ -1,6 +1,9 @@
 #include "os/windows/windows_file_system.h"
 
 #include <windows.h>
+// After windows.h, whose types they use.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "os/common/released_lock.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_handle.h"
 
@@ -16,6 +20,8 @@ namespace sormilot {
 namespace {
 
 using Kind = SystemError::Kind;
+using Presence = Folder::Presence;
+namespace fs = std::filesystem;
 
 // A virus scanner or an indexer holds a fresh file open for a moment; the save waits that out.
 constexpr int kMoveAttempts = 10;
@@ -24,6 +30,11 @@ constexpr std::chrono::milliseconds kMoveRetry{50};
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // One call of ReadFile or WriteFile moves at most this much.
 constexpr DWORD kChunk_bytes = 1 << 20;
+// The byte that the lock covers lies past the end of any list: Windows makes a locked range
+// unreadable through every other handle, the game's own included.
+constexpr DWORD kLockByte = 0x7fffffff;
+// A FILETIME counts tenths of microseconds.
+constexpr std::uint64_t kFileTimeTicksPerSecond = 10'000'000;
 
 SystemError windowsError(DWORD error) {
     Kind kind = Kind::Other;
@@ -57,23 +68,60 @@ bool heldByAnother(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
+FileIdentity identityOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return {};
+    }
+    return FileIdentity{
+        true, information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// Opens what stands under the name itself, a link as a link, only to look at it.
+WindowsHandle openToLookAt(const fs::path& path) {
+    return WindowsHandle(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// The owner and the access list of the file as text, or nothing where it cannot be read.
+std::wstring accessOf(const fs::path& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    constexpr SECURITY_INFORMATION kParts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+        return {};
+    }
+    LPWSTR text = nullptr;
+    std::wstring access;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts,
+                                                             &text, nullptr)) {
+        access = text;
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return access;
+}
+
 class WindowsReadableFile final : public ReadableFile {
   public:
-    WindowsReadableFile(WindowsHandle handle, std::filesystem::path file)
-        : handle_(std::move(handle)), file_(std::move(file)) {}
+    WindowsReadableFile(WindowsHandle handle, std::string shown)
+        : handle_(std::move(handle)), shown_(std::move(shown)) {}
 
     std::size_t read(std::span<std::uint8_t> buffer) override {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kChunk_bytes));
         if (!ReadFile(handle_.get(), buffer.data(), wanted, &count, nullptr)) {
-            throwFileError("read", utf8Text(file_.wstring()), lastError());
+            throwFileError("read", shown_, lastError());
         }
         return count;
     }
+    FileIdentity identity() const override { return identityOfHandle(handle_.get()); }
 
   private:
     WindowsHandle handle_;
-    std::filesystem::path file_;
+    std::string shown_;
 };
 
 class WindowsWritableFile final : public WritableFile {
@@ -100,9 +148,25 @@ class WindowsWritableFile final : public WritableFile {
         return unlessDone(SetFilePointerEx(handle_.get(), end, nullptr, FILE_BEGIN) &&
                           SetEndOfFile(handle_.get()));
     }
+    // A longer end takes its clusters at once; where the disk has none the length goes back.
+    Failure reserve(std::uint64_t size) override {
+        LARGE_INTEGER old{};
+        if (!GetFileSizeEx(handle_.get(), &old)) {
+            return lastError();
+        }
+        if (size <= static_cast<std::uint64_t>(old.QuadPart)) {
+            return std::nullopt;
+        }
+        Failure failure = endAt(size);
+        if (failure) {
+            (void)endAt(static_cast<std::uint64_t>(old.QuadPart));
+        }
+        LARGE_INTEGER start{};
+        SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN);
+        return failure;
+    }
     Failure flush() override { return unlessDone(FlushFileBuffers(handle_.get())); }
-    // The new file keeps the permissions its folder passes on; nothing is taken from the old.
-    void takeModeOf(const std::filesystem::path& /*model*/) override {}
+    FileIdentity identity() override { return identityOfHandle(handle_.get()); }
 
   private:
     WindowsHandle handle_;
@@ -115,95 +179,205 @@ Opened opened(WindowsHandle handle) {
     return Opened{std::make_unique<WindowsWritableFile>(std::move(handle)), {}};
 }
 
-}  // namespace
+class WindowsFolder final : public Folder {
+  public:
+    explicit WindowsFolder(fs::path directory) : directory_(std::move(directory)) {}
 
-std::unique_ptr<ReadableFile> WindowsFileSystem::openForReading(const std::filesystem::path& file) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        throwFileError("open", nameOf(file), lastError());
+    Presence presenceOf(const fs::path& name) override {
+        const DWORD attributes = GetFileAttributesW(pathOf(name).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            return Presence::Missing;
+        }
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Other : Presence::Regular;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throwFileError("open", nameOf(file), notRegular());
+    FileIdentity identityOf(const fs::path& name) override {
+        const WindowsHandle handle = openToLookAt(pathOf(name));
+        return handle.valid() ? identityOfHandle(handle.get()) : FileIdentity{};
     }
-    WindowsHandle handle(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    bool keepsItsPlace(const fs::path& name) override {
+        const WindowsHandle handle = openToLookAt(pathOf(name));
+        BY_HANDLE_FILE_INFORMATION information{};
+        return handle.valid() && GetFileInformationByHandle(handle.get(), &information) &&
+               information.nNumberOfLinks > 1;
+    }
+    // A new file gets its owner (the user) and its ACL (the folder's) where it is made.
+    bool moveKeepsAccess(const fs::path& temporary, const fs::path& name) override {
+        const std::wstring old = accessOf(pathOf(name));
+        return old.empty() || old == accessOf(pathOf(temporary));
+    }
+    std::unique_ptr<ReadableFile> openForReading(const fs::path& name,
+                                                 const std::string& shown) override {
+        const fs::path path = pathOf(name);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            throwFileError("open", shown, lastError());
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throwFileError("open", shown, notRegular());
+        }
+        WindowsHandle handle(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!handle.valid()) {
+            throwFileError("open", shown, lastError());
+        }
+        if (!isDiskFile(handle.get())) {
+            throwFileError("open", shown, notRegular());
+        }
+        return std::make_unique<WindowsReadableFile>(std::move(handle), shown);
+    }
+    Opened createNew(const fs::path& name, const std::optional<fs::path>& /*model*/) override {
+        return opened(
+            WindowsHandle(CreateFileW(pathOf(name).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    }
+    // Shared for writing too: the game's own lock may hold the file open.
+    Opened openInPlace(const fs::path& name, Presence presence) override {
+        const DWORD disposition = presence == Presence::Missing ? CREATE_NEW : OPEN_EXISTING;
+        WindowsHandle handle(CreateFileW(pathOf(name).c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (handle.valid() && !isDiskFile(handle.get())) {
+            return Opened{nullptr, notRegular()};
+        }
+        return opened(std::move(handle));
+    }
+    Failure moveOver(const fs::path& from, const fs::path& to) override {
+        for (int attempt = 1;; ++attempt) {
+            if (MoveFileExW(pathOf(from).c_str(), pathOf(to).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                return std::nullopt;
+            }
+            const DWORD error = GetLastError();
+            if (attempt == kMoveAttempts || !heldByAnother(error)) {
+                return windowsError(error);
+            }
+            std::this_thread::sleep_for(kMoveRetry);
+        }
+    }
+    // Windows flushes no folder: each move was written through instead.
+    void flush() override {}
+    void remove(const fs::path& name) override { DeleteFileW(pathOf(name).c_str()); }
+    std::vector<fs::path> names() override {
+        std::vector<fs::path> names;
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileExW(pathOf(L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.emplace_back(name);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return names;
+    }
+    std::chrono::seconds ageOf(const fs::path& name) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        if (!GetFileAttributesExW(pathOf(name).c_str(), GetFileExInfoStandard, &data)) {
+            return std::chrono::seconds(0);
+        }
+        const auto ticks = [](const FILETIME& time) {
+            return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+        };
+        const std::uint64_t written = ticks(data.ftLastWriteTime);
+        const std::uint64_t current = ticks(now);
+        return std::chrono::seconds(
+            current > written ? (current - written) / kFileTimeTicksPerSecond : 0);
+    }
+    LockTry tryLock(const fs::path& name, CreateLock create) override;
+
+  private:
+    fs::path pathOf(const fs::path& name) const { return directory_ / name; }
+
+    fs::path directory_;
+};
+
+LockTry WindowsFolder::tryLock(const fs::path& name, CreateLock create) {
+    const bool lock_file = create == CreateLock::Yes;
+    const fs::path path = pathOf(name);
+    WindowsHandle handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                     lock_file ? OPEN_ALWAYS : OPEN_EXISTING,
+                                     lock_file ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
     if (!handle.valid()) {
-        throwFileError("open", nameOf(file), lastError());
+        const DWORD error = GetLastError();
+        // A lock file that its holder has removed lingers, refused, while others have it open.
+        if (error == ERROR_SHARING_VIOLATION ||
+            (lock_file && error == ERROR_ACCESS_DENIED && presenceOf(name) != Presence::Missing)) {
+            return LockTry{LockTry::Kind::Busy, nullptr, {}};
+        }
+        return LockTry{LockTry::Kind::NoFile, nullptr, windowsError(error)};
     }
     if (!isDiskFile(handle.get())) {
-        throwFileError("open", nameOf(file), notRegular());
+        return LockTry{LockTry::Kind::NoFile, nullptr, notRegular()};
     }
-    return std::make_unique<WindowsReadableFile>(std::move(handle), file);
-}
-
-// The end of the chain of links, or the file itself where it does not exist yet.
-std::filesystem::path WindowsFileSystem::linkTarget(const std::filesystem::path& file) {
-    const WindowsHandle handle(CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.valid()) {
-        return file;
-    }
-    const std::wstring path = resolvedPathOf(handle);
-    return path.empty() ? file : std::filesystem::path(path);
-}
-
-ReplacingFileSystem::Presence WindowsFileSystem::presenceOf(const std::filesystem::path& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return Presence::Missing;
-    }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Other : Presence::Regular;
-}
-
-Opened WindowsFileSystem::createNew(const std::filesystem::path& path) {
-    return opened(WindowsHandle(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
-}
-
-Opened WindowsFileSystem::openInPlace(const std::filesystem::path& path, Presence presence) {
-    const DWORD disposition = presence == Presence::Missing ? CREATE_NEW : OPEN_EXISTING;
-    WindowsHandle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (handle.valid() && !isDiskFile(handle.get())) {
-        return Opened{nullptr, notRegular()};
-    }
-    return opened(std::move(handle));
-}
-
-Failure WindowsFileSystem::moveOver(const std::filesystem::path& from,
-                                    const std::filesystem::path& to) {
-    for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return std::nullopt;
-        }
+    OVERLAPPED range{};
+    range.Offset = kLockByte;
+    if (!LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &range)) {
         const DWORD error = GetLastError();
-        if (attempt == kMoveAttempts || !heldByAnother(error)) {
-            return windowsError(error);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            return LockTry{LockTry::Kind::Busy, nullptr, {}};
         }
-        std::this_thread::sleep_for(kMoveRetry);
+        return LockTry{LockTry::Kind::NoLocks, nullptr, windowsError(error)};
     }
+    // Replaced or removed since it was opened: the next try locks what is there then.
+    const FileIdentity locked = identityOfHandle(handle.get());
+    if (identityOf(name) != locked) {
+        return LockTry{LockTry::Kind::Busy, nullptr, {}};
+    }
+    // Closing the handle lets the lock go, as the system does when the holder dies. A lock
+    // file is removed while still held, so that a copy that waited on it finds it gone.
+    if (!lock_file) {
+        return LockTry{LockTry::Kind::Held, heldUntilDestroyed([held = std::move(handle)] {}), {}};
+    }
+    return LockTry{LockTry::Kind::Held,
+                   heldUntilDestroyed([held = std::move(handle), path, locked] {
+                       const WindowsHandle now = openToLookAt(path);
+                       if (now.valid() && identityOfHandle(now.get()) == locked) {
+                           DeleteFileW(path.c_str());
+                       }
+                   }),
+                   {}};
 }
 
-// Windows flushes no folder: each move was written through instead.
-void WindowsFileSystem::flushDirectory(const std::filesystem::path& /*directory*/) {}
+}  // namespace
 
-// Not every Windows file system has hard links (FAT, exFAT, many network drives), so the backup
-// is always a copy.
-Failure WindowsFileSystem::addName(const std::filesystem::path& /*existing*/,
-                                   const std::filesystem::path& /*name*/) {
-    return windowsError(ERROR_NOT_SUPPORTED);
+// The end of the chain of links, or the file itself where it is none or a link to nothing: a
+// move then replaces such a link rather than write through it.
+Resolved WindowsFileSystem::resolve(const fs::path& file) {
+    fs::path path = file;
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    const bool link =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const WindowsHandle handle(link
+                                   ? CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                                   : INVALID_HANDLE_VALUE);
+    if (handle.valid()) {
+        const std::wstring resolved = resolvedPathOf(handle);
+        if (!resolved.empty()) {
+            path = resolved;
+        }
+    }
+    return Resolved{std::make_unique<WindowsFolder>(path.parent_path()), path.filename(), path};
 }
 
-void WindowsFileSystem::remove(const std::filesystem::path& path) {
-    DeleteFileW(path.c_str());
+// Windows moves no file over one that another handle holds open.
+bool WindowsFileSystem::locksAFileThatMoves() {
+    return false;
 }
 
 unsigned long WindowsFileSystem::processId() {
     return GetCurrentProcessId();
 }
 
-std::string WindowsFileSystem::nameOf(const std::filesystem::path& path) {
+std::string WindowsFileSystem::nameOf(const fs::path& path) {
     return utf8Text(path.wstring());
 }
 

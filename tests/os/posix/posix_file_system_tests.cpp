@@ -13,7 +13,7 @@ TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "an old and longer content");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    PosixFileSystem().replace(target, "new", std::nullopt);
+    PosixFileSystem().replace(target, "new");
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -21,14 +21,21 @@ TEST(PosixFileSystem, ReplaceKeepsThePermissionsAndLeavesNoTemporary) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
-TEST(PosixFileSystem, ABackupHoldsTheOldBytes) {
+TEST(PosixFileSystem, ABackupHoldsTheOldBytesWithTheirPermissionsUnderAFreeName) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     dir.writeFile("sormilot.top.bak", "older");
-    PosixFileSystem().replace(target, "new", dir.file("sormilot.top.bak"));
+    EXPECT_EQ(PosixFileSystem().replace(target, "new", std::nullopt, Backup::Keep),
+              dir.file("sormilot.top.bak.1"));
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
-    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"sormilot.top", "sormilot.top.bak"}));
+    EXPECT_EQ(dir.readFile("sormilot.top.bak"), "older");
+    EXPECT_EQ(dir.readFile("sormilot.top.bak.1"), "old");
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("sormilot.top.bak.1").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"sormilot.top", "sormilot.top.bak", "sormilot.top.bak.1"}));
 }
 
 TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwept) {
@@ -37,10 +44,12 @@ TEST(PosixFileSystem, ALeftoverOfAKilledSaveWithTheSamePidIsSteppedAroundThenSwe
     const std::string leftover = "sormilot.top.tmp-" + std::to_string(::getpid()) + "-0";
     dir.writeFile(leftover, "half");
     PosixFileSystem files;
-    files.replace(target, "new", std::nullopt);
+    files.replace(target, "new");
     EXPECT_EQ(dir.readFile("sormilot.top"), "new");
     EXPECT_EQ(dir.readFile(leftover), "half");
-    files.removeLeftovers(target);
+    files.removeLeftovers(target, Sweep::OnlyOld);
+    EXPECT_EQ(dir.readFile(leftover), "half");
+    files.removeLeftovers(target, Sweep::All);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"sormilot.top"});
 }
 
@@ -57,7 +66,7 @@ TEST(PosixFileSystem, OnlyTheProgramsOwnTemporariesAreSwept) {
     for (const std::string& name : kept) {
         dir.writeFile(name, "keep");
     }
-    PosixFileSystem().removeLeftovers(target);
+    PosixFileSystem().removeLeftovers(target, Sweep::All);
     EXPECT_EQ(dir.names(), kept);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types they use.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <chrono>
 #include <random>
@@ -43,7 +46,7 @@ class ForeignReader {
 };
 
 void replaceWith(const std::filesystem::path& target, const std::string& line) {
-    WindowsFileSystem().replace(target, line + "\r\n", std::nullopt);
+    WindowsFileSystem().replace(target, line + "\r\n");
 }
 
 std::ptrdiff_t filesIn(const std::filesystem::path& directory) {
@@ -77,10 +80,51 @@ TEST(WindowsReplace, ATargetHeldOpenThroughoutStaysWholeAndTheTemporaryGoes) {
 TEST(WindowsReplace, ABackupKeepsTheOldBytesAndNoTemporaryStays) {
     TempDirectory dir;
     const auto target = dir.writeFile("sormilot.top", "old\r\n");
-    WindowsFileSystem().replace(target, "new\r\n", dir.file("sormilot.top.bak"));
+    WindowsFileSystem().replace(target, "new\r\n", std::nullopt, Backup::Keep);
     EXPECT_EQ(dir.readFile("sormilot.top"), "new\r\n");
     EXPECT_EQ(dir.readFile("sormilot.top.bak"), "old\r\n");
     EXPECT_EQ(filesIn(dir.path()), 2);
+}
+
+// The owner and the access list, as text.
+std::wstring accessOf(const std::filesystem::path& file) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    constexpr SECURITY_INFORMATION kParts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+        return L"unreadable";
+    }
+    LPWSTR text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts, &text,
+                                                         nullptr);
+    std::wstring access = text != nullptr ? text : L"none";
+    LocalFree(text);
+    LocalFree(descriptor);
+    return access;
+}
+
+// A list that the teacher opened to the whole class: a new file would have only the folder's
+// access list.
+TEST(WindowsReplace, AListWithAnAccessListOfItsOwnKeepsIt) {
+    TempDirectory dir;
+    const auto target = dir.writeFile("sormilot.top", "old\r\n");
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;WD)", SDDL_REVISION_1, &everyone, nullptr));
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(everyone, &present, &list, &defaulted));
+    ASSERT_EQ(SetNamedSecurityInfoW(const_cast<wchar_t*>(target.c_str()), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, list, nullptr),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    LocalFree(everyone);
+    const std::wstring before = accessOf(target);
+    replaceWith(target, "new");
+    EXPECT_EQ(dir.readFile("sormilot.top"), "new\r\n");
+    EXPECT_EQ(accessOf(target), before);
+    EXPECT_EQ(filesIn(dir.path()), 1);
 }
 
 // Characters of no ANSI code page: every file service must use the wide names.
@@ -106,10 +150,12 @@ TEST(WindowsFiles, AFolderOfAnyNameTakesTheWholeUpdate) {
     EXPECT_EQ(loaded[2].name, "");
 }
 
+// Beside the list and the lock file that a killed save leaves.
 int otherFilesIn(const std::filesystem::path& directory) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        count += entry.path().filename() != kTopTenFileName;
+        count += entry.path().filename() != kTopTenFileName &&
+                 entry.path().filename() != "sormilot.top.lock";
     }
     return count;
 }

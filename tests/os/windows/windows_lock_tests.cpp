@@ -1,4 +1,5 @@
-// The directory lock on Windows: a named mutex, held against other threads and processes.
+// The locks on Windows: the folder's named mutex, held against other threads and processes,
+// and the list's LockFileEx, which a killed holder lets go.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "game/game_state.h"
 #include "os/windows/windows_child.h"
 #include "os/windows/windows_directory_locks.h"
+#include "os/windows/windows_file_system.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 
@@ -78,7 +80,7 @@ TEST(WindowsDirectoryLocks, AnotherThreadWaitsUntilTheHolderLetsGoWhateverTheSpe
     EXPECT_TRUE(other.takenWithin(5s));
 }
 
-// A process that holds the directory's lock until the test kills it.
+// A process that holds the locks of the list in the folder until the test kills it.
 class HolderProcess {
   public:
     explicit HolderProcess(const std::filesystem::path& directory)
@@ -92,15 +94,19 @@ class HolderProcess {
     WindowsChild process_;
 };
 
-TEST(WindowsDirectoryLocks, AnotherProcessHoldsItUntilItIsKilledAndLeavesNoFile) {
+TEST(WindowsDirectoryLocks, AnotherProcessHoldsThemUntilItIsKilledAndTheNextHolderLeavesNoFile) {
     TempDirectory dir;
     HolderProcess holder(dir.path());
     ASSERT_TRUE(holder.holds());
     WindowsDirectoryLocks locks;
+    WindowsFileSystem files;
+    const auto list = dir.file(kTopTenFileName);
     EXPECT_EQ(locks.tryLock(dir.path()), nullptr);
-    // A killed holder abandons the mutex, which passes on at once.
+    EXPECT_EQ(files.tryLockFile(list), nullptr);
+    // A killed holder abandons the mutex, which passes on at once, and its handle's lock.
     holder.kill();
     EXPECT_NE(locks.tryLock(dir.path()), nullptr);
+    EXPECT_NE(files.tryLockFile(list), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -114,7 +120,7 @@ TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) 
     state.PlayerName = "Matti";
     state.FinalPoints = 17600;
     const double start_s = headless.clock().time();
-    UpdateTopTen(platform, state);
+    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::KeptUnlocked);
     const double waited_s = headless.clock().time() - start_s;
     EXPECT_GE(waited_s, kLockWait_s);
     EXPECT_LT(waited_s, kLockWait_s + 0.5);

@@ -42,7 +42,7 @@ TEST(PosixFileSystem, AnUnwritablePlaceThrowsNamingTheFile) {
     for (const std::filesystem::path& file :
          {std::filesystem::path("/proc/sormilot.top"), plain / "sormilot.top"}) {
         try {
-            PosixFileSystem().replace(file, "new", std::nullopt);
+            PosixFileSystem().replace(file, "new");
             ADD_FAILURE() << "replaced " << file;
         } catch (const FileError& error) {
             EXPECT_NE(std::string(error.what()).find(file.string() + ":"), std::string::npos)

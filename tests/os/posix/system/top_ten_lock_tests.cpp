@@ -1,4 +1,4 @@
-// Another program that takes the directory's lock and never lets go.
+// Another program that takes the locks of the list and never lets go.
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -12,6 +12,8 @@
 
 #include "backends/headless/headless_backend.h"
 #include "os/posix/posix_directory_locks.h"
+#include "os/posix/posix_file_system.h"
+#include "os/posix/system/refused_locks.h"
 #include "platform/quit.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
@@ -20,10 +22,13 @@
 namespace sormilot {
 namespace {
 
-// A process that holds the directory's lock until the test ends it.
+// A process that holds the locks of the list `file` until the test ends it: the folder's, and
+// with Holds::Both the file's too.
 class ForeverHolder {
   public:
-    explicit ForeverHolder(const std::filesystem::path& directory) {
+    enum class Holds { Folder, Both };
+
+    explicit ForeverHolder(const std::filesystem::path& file, Holds holds = Holds::Both) {
         int ready[2];
         if (::pipe(ready) != 0) {
             throw std::runtime_error("no pipe");
@@ -31,8 +36,10 @@ class ForeverHolder {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            auto held = PosixDirectoryLocks().tryLock(directory);
-            (void)!::write(ready[1], held ? "y" : "n", 1);
+            auto folder = PosixDirectoryLocks().tryLock(file.parent_path());
+            PosixFileSystem files;
+            auto held = holds == Holds::Both ? files.tryLockFile(file) : nullptr;
+            (void)!::write(ready[1], folder && (held || holds == Holds::Folder) ? "y" : "n", 1);
             for (;;) {
                 ::pause();
             }
@@ -65,7 +72,7 @@ class TopTenLock : public ::testing::Test {
     }
 
     TempDirectory dir_;
-    ForeverHolder holder_{dir_.path()};
+    ForeverHolder holder_{dir_.writeFile(kTopTenFileName, "")};
     HeadlessBackend headless_{dir_.path()};
 };
 
@@ -87,6 +94,7 @@ TEST_F(TopTenLock, TheUpdateWaitsABoundedTimeThenSavesUnlockedAndSaysSo) {
 
 TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     dir_.writeFile(kTopTenFileName, " 500 \r\nAa\r\n");
+    const std::vector<std::string> names = dir_.names();
     headless_.waiter().onWait([this] {
         if (headless_.waiter().waits() == 5) {
             throw QuitRequested{};
@@ -96,27 +104,73 @@ TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     EXPECT_THROW(finishGame(state), QuitRequested);
     EXPECT_EQ(headless_.waiter().waits(), 5);
     EXPECT_EQ(dir_.readFile(kTopTenFileName), " 500 \r\nAa\r\n");
-    EXPECT_EQ(dir_.names(), std::vector<std::string>{kTopTenFileName});
+    EXPECT_EQ(dir_.names(), names);
 }
 
-// Copies that reach one shared list through links in folders of their own take turns too.
-TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLives) {
-    TempDirectory root;
-    const auto shared = root.path() / "shared";
-    const auto game = root.path() / "game";
-    std::filesystem::create_directory(shared);
-    std::filesystem::create_directory(game);
-    std::filesystem::create_symlink("../shared/list.top", game / kTopTenFileName);
-    const ForeverHolder holder(shared);
-    ASSERT_TRUE(holder.held());
-    HeadlessBackend headless(game);
-    GameState state;
-    support::finishGame(headless, state, "Matti", 17600);
-    ASSERT_EQ(headless.problems().lines().size(), 1u);
-    EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
-        << headless.problems().lines()[0];
-    EXPECT_TRUE(std::filesystem::is_symlink(game / kTopTenFileName));
-    EXPECT_EQ(root.readFile("shared/list.top").substr(0, 16), " 17600 \r\nMatti\r\n");
+// Copies that reach one shared list through links in folders of their own take turns too: the
+// locks are those of the folder where the list lives, and of the list itself. Either keeps
+// another copy out, so with the folder's held the update waits, then saves under the file's.
+TEST(TopTenLockOfALinkedList, IsTheLockOfTheFolderWhereTheListLivesAndOfTheList) {
+    for (const auto holds : {ForeverHolder::Holds::Folder, ForeverHolder::Holds::Both}) {
+        const bool both = holds == ForeverHolder::Holds::Both;
+        SCOPED_TRACE(both ? "both held" : "the folder's held");
+        TempDirectory root;
+        const auto shared = root.path() / "shared";
+        const auto game = root.path() / "game";
+        std::filesystem::create_directory(shared);
+        std::filesystem::create_directory(game);
+        root.writeFile("shared/list.top", "");
+        std::filesystem::create_symlink("../shared/list.top", game / kTopTenFileName);
+        const ForeverHolder holder(shared / "list.top", holds);
+        ASSERT_TRUE(holder.held());
+        HeadlessBackend headless(game);
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        const double start_s = headless.clock().time();
+        EXPECT_EQ(UpdateTopTen(platform, state),
+                  both ? TopTenOutcome::KeptUnlocked : TopTenOutcome::Kept);
+        EXPECT_GE(headless.clock().time() - start_s, kLockWait_s);
+        ASSERT_EQ(headless.problems().lines().size(), both ? 1u : 0u);
+        if (both) {
+            EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
+                << headless.problems().lines()[0];
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(game / kTopTenFileName));
+        EXPECT_EQ(root.readFile("shared/list.top").substr(0, 16), " 17600 \r\nMatti\r\n");
+    }
+}
+
+// Where the file server gives no lock (ENOLCK) and the folder none either, the update saves as
+// a single copy would, and says that it was not locked.
+TEST(TopTenWithoutAnyLock, SavesAndSaysSo) {
+    TempDirectory dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!support::refuseLocks(support::Refuse::Every)) {
+            ::_exit(100);
+        }
+        HeadlessBackend headless(dir.path());
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        const TopTenOutcome outcome = UpdateTopTen(platform, state);
+        const auto& lines = headless.problems().lines();
+        const bool said = lines.size() == 1 && lines[0].find("not locked") != std::string::npos;
+        ::_exit(said ? static_cast<int>(outcome) : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) {
+        GTEST_SKIP() << "the kernel takes no filter that refuses locks";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(TopTenOutcome::KeptUnlocked));
+    EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{kTopTenFileName});
 }
 
 }  // namespace

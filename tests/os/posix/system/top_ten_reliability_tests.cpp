@@ -52,10 +52,14 @@ pid_t startChild(Work work) {
     return child;
 }
 
+// The lock file that a copy killed while holding it leaves is no temporary: the next holder
+// takes it over.
 int temporariesIn(const std::filesystem::path& directory) {
+    const std::string lock_file = std::string(kTopTenFileName) + ".lock";
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        count += entry.path().filename() != kTopTenFileName;
+        const std::filesystem::path name = entry.path().filename();
+        count += name != kTopTenFileName && name != lock_file;
     }
     return count;
 }

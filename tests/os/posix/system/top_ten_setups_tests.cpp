@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "results/top_ten_store.h"
+#include "support/missing_tool.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
 
@@ -65,6 +67,11 @@ struct SetupCase {
 void PrintTo(const SetupCase& row, std::ostream* out) {
     *out << row.name;
 }
+
+// A set-up that needs a program the machine lacks.
+struct MissingTool : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 void write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -189,6 +196,8 @@ TEST_P(TopTenSetups, OneUpdateKeepsEveryScoreAndSaysWhatWentWrongOnce) {
     fs::path dir;
     try {
         dir = row.setUp(root.path());
+    } catch (const MissingTool& missing) {
+        SORMILOT_MISSING_TOOL(missing.what());
     } catch (const std::exception& error) {
         GTEST_SKIP() << error.what();
     }
@@ -231,9 +240,10 @@ fs::path stickyDirectory(const fs::path& root) {
     return dir;
 }
 
-// sormilot.top links to a list in a directory of its own.
+// sormilot.top links to a list in a directory of its own; root made the link in a folder that
+// only root may change, so the player follows it.
 fs::path linkedList(const fs::path& root, mode_t shared_mode) {
-    const fs::path dir = gameDir(root, 0777, kRoot);
+    const fs::path dir = gameDir(root, 0755, kRoot);
     const fs::path shared = root / "shared";
     fs::create_directory(shared);
     write(shared / "list.top", kOldList);
@@ -285,6 +295,8 @@ fs::path linkToDevZero(const fs::path& root) {
 }
 
 constexpr std::uintmax_t kHugeBytes = std::uintmax_t{1} << 30;
+// What a backup keeps of a huge file at most.
+constexpr std::uintmax_t kBackupLimitBytes = std::uintmax_t{1} << 20;
 
 fs::path hugeFile(const fs::path& root) {
     const fs::path dir = gameDir(root, 0755);
@@ -312,6 +324,51 @@ fs::path temporaryLookalikes(const fs::path& root) {
     for (const char* name : {"sormilot.top.tmp-4242-0", "sormilot.top.tmp-notes",
                              "sormilot.top.tmp-1-2.txt", "sormilot.top.bak.tmp-77-3"}) {
         write(dir / name, "x");
+    }
+    return dir;
+}
+
+// The ACL of `file` as the kernel keeps it, or nothing.
+std::string aclOf(const fs::path& file) {
+    std::string bytes(256, '\0');
+    const ssize_t size =
+        ::getxattr(file.c_str(), "system.posix_acl_access", bytes.data(), bytes.size());
+    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return bytes;
+}
+
+// Root's list, which the ACL lets the player write, in the player's own folder: a move would
+// give the player a new file without the ACL.
+fs::path listWithAnAcl(const fs::path& root) {
+    const fs::path dir = gameDir(root, 0755, kNobody);
+    write(dir / kTopTenFileName, kOldList);
+    own(dir / kTopTenFileName, 0, 0, 0640);
+    const std::string command = "setfacl -m u:" + std::to_string(kNobody) + ":rw " +
+                                (dir / kTopTenFileName).string() + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        throw MissingTool("setfacl is not installed (Debian's acl)");
+    }
+    if (status != 0 || aclOf(dir / kTopTenFileName).empty()) {
+        throw std::runtime_error("this file system keeps no ACL");
+    }
+    write(root / "acl", aclOf(dir / kTopTenFileName));
+    return dir;
+}
+
+void expectAclAndOwnerKept(const fs::path& dir) {
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / kTopTenFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(aclOf(dir / kTopTenFileName), read(dir.parent_path() / "acl"));
+}
+
+constexpr char kNote[] = "user.sormilot-test";
+
+fs::path listWithAnAttribute(const fs::path& root) {
+    const fs::path dir = fileWith(root, kOldList);
+    if (::setxattr((dir / kTopTenFileName).c_str(), kNote, "kept", 4, 0) != 0) {
+        throw std::runtime_error("this file system keeps no extended attributes");
     }
     return dir;
 }
@@ -355,11 +412,46 @@ const SetupCase kRows[] = {
               }},
     SetupCase{
         "HugeFile", Runs::AsAnyone, hugeFile, kOnlyMatti, std::nullopt, "sormilot.top.bak",
-        [](const fs::path& dir) { EXPECT_EQ(fs::file_size(dir / kTopTenBackupName), kHugeBytes); }},
+        [](const fs::path& dir) {
+            EXPECT_EQ(fs::file_size(dir / kTopTenBackupName), kBackupLimitBytes);
+        }},
     SetupCase{"ScoreBeyondTheFloatRange", Runs::AsAnyone,
               [](const fs::path& root) { return fileWith(root, kOverflowing); },
               " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), kOverflowing,
               "sormilot.top.bak", nullptr},
+    SetupCase{"SecondFaultyLoadKeepsTheFirstBackup", Runs::AsAnyone,
+              [](const fs::path& root) {
+                  const fs::path dir = fileWith(root, kOverflowing);
+                  write(dir / kTopTenBackupName, "the first backup");
+                  return dir;
+              },
+              " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), "the first backup",
+              "sormilot.top.bak.1",
+              [](const fs::path& dir) {
+                  EXPECT_EQ(read(dir / (std::string(kTopTenBackupName) + ".1")), kOverflowing);
+              }},
+    SetupCase{"ScoreBeyondTheRangeThroughALink", Runs::AsOrdinaryUser,
+              [](const fs::path& root) {
+                  const fs::path dir = linkedList(root, 0777);
+                  write(root / "shared" / "list.top", kOverflowing);
+                  return dir;
+              },
+              " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8), std::nullopt,
+              "list.top.bak",
+              [](const fs::path& dir) {
+                  EXPECT_TRUE(fs::is_symlink(dir / kTopTenFileName));
+                  EXPECT_EQ(read(dir.parent_path() / "shared" / "list.top.bak"), kOverflowing);
+              }},
+    SetupCase{"ListWithAnAcl", Runs::AsOrdinaryUser, listWithAnAcl, kNewList, std::nullopt, "",
+              expectAclAndOwnerKept},
+    SetupCase{"ListWithAnExtendedAttribute", Runs::AsAnyone, listWithAnAttribute, kNewList,
+              std::nullopt, "",
+              [](const fs::path& dir) {
+                  char value[8] = {};
+                  EXPECT_EQ(::getxattr((dir / kTopTenFileName).c_str(), kNote, value, sizeof value),
+                            4);
+                  EXPECT_EQ(std::string(value), "kept");
+              }},
     SetupCase{
         "ScoreBeyondTheRangeInAnotherUsersFileInAStickyDirectory", Runs::AsOrdinaryUser,
         overflowingInAStickyDirectory, " 17600 \r\nMatti\r\n 300 \r\nAa\r\n" + emptyPairs(8),

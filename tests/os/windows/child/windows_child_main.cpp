@@ -1,6 +1,12 @@
 // A second process for the Windows tests of the lock, the save and the problem report; the
 // tests start it with CreateProcess and end it with TerminateProcess.
-//   hold DIR MARKER          takes the lock of DIR, creates MARKER, then waits to be killed
+//   hold DIR MARKER [GO]     takes the locks of the list in DIR (the folder's and the file's),
+//                            creates MARKER, then waits to be killed, or until GO exists
+//   rounds DIR CONTROL COPY COPIES ROUNDS
+//                            one of COPIES copies saving a round at once: creates
+//                            CONTROL\ready-COPY, then for each round R waits for CONTROL\round-R,
+//                            saves the result "cCOPYrR" above every earlier round's and creates
+//                            CONTROL\done-R-COPY; stops early once CONTROL\stop exists
 //   save DIR MARKER SCORE    saves results that top the list, one after another, until killed;
 //                            creates MARKER once the first save is done
 //   report DIR COUNT         makes COUNT problem reports from the working directory DIR
@@ -34,16 +40,46 @@ void createMarker(const std::filesystem::path& marker) {
     std::ofstream(marker).put('x');
 }
 
-[[noreturn]] void holdLock(const std::filesystem::path& directory,
-                           const std::filesystem::path& marker) {
-    const auto held = sormilot::makeOsServices().locks->tryLock(directory);
-    if (!held) {
-        std::exit(3);
+bool isThere(const std::filesystem::path& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+int holdLocks(const std::filesystem::path& directory, const std::filesystem::path& marker,
+              const std::filesystem::path& go) {
+    const sormilot::OsServices os = sormilot::makeOsServices();
+    const auto folder = os.locks->tryLock(directory);
+    const auto file = os.files->tryLockFile(directory / sormilot::kTopTenFileName);
+    if (!folder || !file) {
+        return 3;
     }
     createMarker(marker);
-    for (;;) {
-        Sleep(INFINITE);
+    while (go.empty() || !isThere(go)) {
+        Sleep(go.empty() ? INFINITE : 5);
     }
+    return 0;
+}
+
+int playRounds(const std::filesystem::path& directory, const std::filesystem::path& control,
+               int copy, int copies, int rounds) {
+    const std::wstring own = std::to_wstring(copy);
+    createMarker(control / (L"ready-" + own));
+    sormilot::HeadlessBackend headless(directory);
+    sormilot::Platform platform = headless.platform();
+    for (int round = 0; round < rounds; ++round) {
+        const std::wstring number = std::to_wstring(round);
+        while (!isThere(control / (L"round-" + number))) {
+            if (isThere(control / L"stop")) {
+                return 4;
+            }
+            Sleep(1);
+        }
+        sormilot::GameState state;
+        state.PlayerName = "c" + std::to_string(copy) + "r" + std::to_string(round);
+        state.FinalPoints = static_cast<float>(1000 + round * copies + copy);
+        sormilot::UpdateTopTen(platform, state);
+        createMarker(control / (L"done-" + number + L"-" + own));
+    }
+    return 0;
 }
 
 [[noreturn]] void saveUntilKilled(const std::filesystem::path& directory,
@@ -138,8 +174,12 @@ int runFromOwnConsole(const std::wstring& program, const std::wstring& argument)
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (mode == L"hold" && argc == 4) {
-        holdLock(argv[2], argv[3]);
+    if (mode == L"hold" && (argc == 4 || argc == 5)) {
+        return holdLocks(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+    }
+    if (mode == L"rounds" && argc == 7) {
+        return playRounds(argv[2], argv[3], std::stoi(argv[4]), std::stoi(argv[5]),
+                          std::stoi(argv[6]));
     }
     if (mode == L"save" && argc == 5) {
         saveUntilKilled(argv[2], argv[3], std::stof(argv[4]));
