@@ -62,6 +62,15 @@ testInEngines('the picture takes the largest whole scale in device pixels, whole
       assert.equal(side.top < picture.bottom - 0.5, beside, `${what}: texts beside the picture`);
       await page.close();
     }
+    // A zoom to 125 % of an open page in a 1920 x 1080 window: fewer CSS pixels, each of more
+    // device pixels; the picture keeps its 1280 device pixels.
+    const page = await openPage(browser, server.url, {width: 1920, height: 1080, deviceScaleFactor: 1});
+    await waitForScreen(page, (s) => s.introShown);
+    await page.setViewport({width: 1536, height: 864, deviceScaleFactor: 1.25});
+    await page.waitForFunction(() => window.sormilotPage.layout.ratio === window.devicePixelRatio,
+                               {timeout: 5000});
+    const picture = await rectOf(page, '#screen');
+    assert.equal(Math.round(picture.width * 1.25), 1280);
   } finally {
     await browser.close();
     await server.close();
