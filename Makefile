@@ -191,7 +191,7 @@ deb: desktop-build
 screenshots: desktop-build
 	$(BUILD_DIR)/release/screenshots docs/screenshots
 
-# --- The game as a web page (build/web/site/) and its tests under node and in Chromium.
+# --- The game as a web page (build/web/site/) and its tests under node, in Chromium and Firefox.
 WEB_DIR := $(BUILD_DIR)/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-serve packages-web configure-web build-web web-tests
@@ -212,7 +212,7 @@ web-serve: web
 	@echo "sormilot: open http://127.0.0.1:$${PORT:-8000}/ (Ctrl+C stops the server)"
 	cd $(WEB_DIR)/site && python3 -m http.server --bind 127.0.0.1 $${PORT:-8000}
 
-# The core's tests under node, then the page in Chromium: headless, and one test in a window
+# The core's tests under node, then the page in Chromium and Firefox: headless, and in a window
 # under Xvfb with the Finnish layout. The browser tests compare the page's list with the file
 # the desktop build writes.
 web-tests: build-web build-checks
@@ -220,7 +220,7 @@ web-tests: build-web build-checks
 	$(call check-labels,web)
 	cd $(WEB_DIR) && $(WEB_ENV) $(CTEST) -j $(TEST_JOBS) -L '^web$$'
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && for tests in browser window; do \
+	cd tests/web && for tests in browser page window; do \
 		SORMILOT_SITE_DIR=$(abspath $(WEB_DIR)/site) \
 		SORMILOT_GLYPHS=$(abspath $(WEB_DIR)/generated/font_glyphs.cpp) \
 		SORMILOT_LIST_WRITER=$(abspath $(BUILD_DIR)/checks/tests/sormilot_list_writer) \

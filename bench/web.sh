@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the site and measures it in headless Chromium. Usage: bench/web.sh [games]
+# Builds the site and measures it in headless Chromium and Firefox.
+# Usage: bench/web.sh [games [engine...]]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 make -C "$here" web >/dev/null

@@ -1,11 +1,13 @@
-// Figures of the web page in headless Chromium: processor use of all the browser's processes
-// while a ringed key waits, key event to the next frame drawn on the canvas, and the site's
-// gzip'd size. Run by bench/web.sh, which builds the site first.
+// Figures of the web page in headless Chromium and Firefox: processor use of all the browser's
+// processes at the intro, while a ringed key waits and in the menu whose new entry flashes, key
+// event to the next frame drawn on the canvas, and the site's gzip'd size. Run by bench/web.sh,
+// which builds the site first. SORMILOT_BASELINE_SITE_DIR names another build of the site (say,
+// of the main branch), measured in the same run before this one, engine by engine.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {Keys, launchChromium, readScreen, Screen, serveSite, siteDir, sleep, waitForScreen}
+import {Keys, launchBrowser, readScreen, Screen, serveSite, siteDir, sleep, waitForScreen}
   from '../tests/web/harness.mjs';
 
 const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -112,86 +114,119 @@ function percentile(sorted, p) {
 }
 
 const games = Number(process.argv[2] ?? 3);
-const server = await serveSite();
-const browser = await launchChromium();
-const root = browser.process().pid;
-try {
-  const page = await browser.newPage();
-  await page.goto(server.url);
-  const keys = await Keys.of(page);
-  await waitForScreen(page, (s) => s.introShown);
-  await sleep(5000);  // the browser compiles the WebAssembly again, optimised, after the start
-  const intro = await cpuPercent(root, 10);
+const engines = process.argv.slice(3).length ? process.argv.slice(3) : ['chromium', 'firefox'];
 
-  await keys.press('x');
+// A new game from the menu, its name typed, up to the start of the test.
+async function startGame(page, keys) {
+  await keys.type('2');
+  await keys.press('Enter');
   await waitForScreen(page, (s) => s.nameEntryShown);
   await keys.type('Mittari');
   await keys.press('Enter');
   await waitForScreen(page, (s) => s.instructionsShown);
   await keys.press(' ');
-  await waitForScreen(page, (s) => s.target() !== null);
-  const ringed = await cpuPercent(root, 10);
-  await keys.press('Escape');  // abandons the test
-  await waitForScreen(page, (s) => s.menuShown);
+}
 
-  await page.evaluate(() => {
-    window.benchKeys = [];
-    // First of all listeners: when the page got the key, beside when the browser took it.
-    window.benchHandled = [];
-    window.addEventListener('keydown', (e) => {
-      window.benchKeys.push(e.timeStamp);
-      window.benchHandled.push(performance.now());
-    }, true);
-  });
-  // The keys typed while a ring was shown, test by test.
-  const delays = [];
-  const own = [];
-  let count = 0;
-  for (let game = 0; game < games; ++game) {
-    await keys.type('2');
-    await keys.press('Enter');
+async function measure(engine, server) {
+  const browser = await launchBrowser({engine});
+  const root = browser.process().pid;
+  try {
+    const page = await browser.newPage();
+    // What the browser costs with nothing to show, beside which the game's figures are read.
+    await sleep(5000);
+    const blank = await cpuPercent(root, 10);
+    await page.goto(server.url);
+    const keys = await Keys.of(page);
+    await waitForScreen(page, (s) => s.introShown);
+    await sleep(5000);  // the browser compiles the WebAssembly again, optimised, after the start
+    const intro = await cpuPercent(root, 10);
+
+    await keys.press('x');
     await waitForScreen(page, (s) => s.nameEntryShown);
     await keys.type('Mittari');
     await keys.press('Enter');
     await waitForScreen(page, (s) => s.instructionsShown);
     await keys.press(' ');
+    await waitForScreen(page, (s) => s.target() !== null);
+    const ringed = await cpuPercent(root, 10);
+    await keys.press('Escape');  // abandons the test
+    await waitForScreen(page, (s) => s.menuShown);
+
     await page.evaluate(() => {
       window.benchKeys = [];
+      // First of all listeners: when the page got the key, beside when the browser took it.
       window.benchHandled = [];
+      window.addEventListener('keydown', (e) => {
+        window.benchKeys.push(e.timeStamp);
+        window.benchHandled.push(performance.now());
+      }, true);
     });
-    await typeFastTest(page, keys);
-    const measured = await page.evaluate(() => {
-      const frames = window.sormilotPage.frames;
-      const after = (t) => frames.find((f) => f >= t);
-      return {
-        delays: window.benchKeys.map((t) => after(t) - t),
-        own: window.benchHandled.map((t) => after(t) - t),
-      };
-    });
-    // The 100 ringed keys and the Enter that leaves the end message.
-    delays.push(...measured.delays.filter((d) => !Number.isNaN(d)));
-    own.push(...measured.own.filter((d) => !Number.isNaN(d)));
-    count += measured.delays.length;
+    // The keys typed while a ring was shown, test by test.
+    const delays = [];
+    const own = [];
+    let count = 0;
+    for (let game = 0; game < games; ++game) {
+      await startGame(page, keys);
+      await page.evaluate(() => {
+        window.benchKeys = [];
+        window.benchHandled = [];
+      });
+      await typeFastTest(page, keys);
+      const measured = await page.evaluate(() => {
+        const frames = window.sormilotPage.frames;
+        const after = (t) => frames.find((f) => f >= t);
+        return {
+          delays: window.benchKeys.map((t) => after(t) - t),
+          own: window.benchHandled.map((t) => after(t) - t),
+        };
+      });
+      // The 100 ringed keys and the Enter that leaves the end message.
+      delays.push(...measured.delays.filter((d) => !Number.isNaN(d)));
+      own.push(...measured.own.filter((d) => !Number.isNaN(d)));
+      count += measured.delays.length;
+    }
+    // The last game's entry flashes in the menu now.
+    await sleep(1000);
+    const flashing = await cpuPercent(root, 10);
+    delays.sort((a, b) => a - b);
+    own.sort((a, b) => a - b);
+    return {blank, intro, ringed, flashing, delays, own, count};
+  } finally {
+    await browser.close();
   }
-  delays.sort((a, b) => a - b);
-  own.sort((a, b) => a - b);
+}
 
-  const sizes = ['sormilot.wasm', 'sormilot.js', 'page.js', 'index.html'].map((name) => {
+function report(engine, {blank, intro, ringed, flashing, delays, own, count}) {
+  console.log(`${engine}: CPU of all browser processes, 10 s each, % of one core: ` +
+              `blank page ${blank.toFixed(2)}, intro ${intro.toFixed(2)}, ` +
+              `ringed key waiting ${ringed.toFixed(2)}, flashing menu ${flashing.toFixed(2)}`);
+  console.log(`${engine}: key timeStamp -> next canvas frame over ${delays.length} keys of ${count}: ` +
+              `median ${percentile(delays, 50).toFixed(2)} ms, p90 ${percentile(delays, 90).toFixed(2)} ms, ` +
+              `p99 ${percentile(delays, 99).toFixed(2)} ms, max ${delays[delays.length - 1].toFixed(2)} ms`);
+  console.log(`${engine}: key handler -> next canvas frame: median ${percentile(own, 50).toFixed(2)} ms, ` +
+              `p99 ${percentile(own, 99).toFixed(2)} ms`);
+}
+
+const sites = [['', siteDir]];
+if (process.env.SORMILOT_BASELINE_SITE_DIR) {
+  sites.unshift([' (baseline)', path.resolve(process.env.SORMILOT_BASELINE_SITE_DIR)]);
+}
+const servers = await Promise.all(sites.map(([, dir]) => serveSite(dir)));
+try {
+  for (const engine of engines) {
+    for (let i = 0; i < sites.length; ++i) {
+      report(engine + sites[i][0], await measure(engine, servers[i]));
+    }
+  }
+  const files = ['sormilot.wasm', 'sormilot.js', 'page.js', 'texts.js', 'index.html',
+                 'service_worker.js'];
+  const sizes = files.filter((name) => fs.existsSync(path.join(siteDir, name))).map((name) => {
     const bytes = fs.readFileSync(path.join(siteDir, name));
     return [name, bytes.length, zlib.gzipSync(bytes, {level: 9}).length];
   });
   const gz = (name) => sizes.find((s) => s[0] === name)[2];
-
-  console.log(`CPU of all browser processes, 10 s at the intro: ${intro.toFixed(2)} % of one core`);
-  console.log(`CPU of all browser processes, 10 s with a ringed key waiting: ${ringed.toFixed(2)} % of one core`);
-  console.log(`key timeStamp -> next canvas frame over ${delays.length} keys of ${count}: ` +
-              `median ${percentile(delays, 50).toFixed(2)} ms, p90 ${percentile(delays, 90).toFixed(2)} ms, ` +
-              `p99 ${percentile(delays, 99).toFixed(2)} ms, max ${delays[delays.length - 1].toFixed(2)} ms`);
-  console.log(`key handler -> next canvas frame: median ${percentile(own, 50).toFixed(2)} ms, ` +
-              `p99 ${percentile(own, 99).toFixed(2)} ms`);
   for (const [name, raw, zipped] of sizes) console.log(`${name}: ${raw} bytes, ${zipped} gzip'd`);
   console.log(`.wasm + .js gzip'd: ${gz('sormilot.wasm') + gz('sormilot.js')} bytes`);
 } finally {
-  await browser.close();
-  await server.close();
+  await Promise.all(servers.map((server) => server.close()));
 }

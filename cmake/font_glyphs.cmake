@@ -1,11 +1,11 @@
 # The tools that run during the build: the font tool, which writes the glyph table (sets
-# SORMILOT_FONT_CPP), and for Windows the icon tool. A cross build makes them for the build
+# SORMILOT_FONT_CPP), and for Windows and the web page the icon tool. A cross build makes them for the build
 # machine, with the host tools' own project.
 include(${CMAKE_CURRENT_LIST_DIR}/glyph_table.cmake)
 if(CMAKE_CROSSCOMPILING)
     include(ExternalProject)
     set(SORMILOT_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
-    if(WIN32)
+    if(WIN32 OR EMSCRIPTEN)
         set(SORMILOT_HOST_ICONGEN ON)
     else()
         set(SORMILOT_HOST_ICONGEN OFF)

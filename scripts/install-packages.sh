@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|check|test|web|windows|bench|deb|peers
+# Usage: scripts/install-packages.sh run|check|test|web|windows|bench|reaction|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
@@ -24,7 +24,7 @@ windows_test_packages=(icoutils unzip python3 osslsigncode openssl)
 
 # The web page's build and its browser tests; node 20 may come from elsewhere than Debian.
 web_packages=(emscripten zlib1g-dev console-setup-linux cmake make g++ python3)
-web_test_packages=(chromium nodejs)
+web_test_packages=(chromium firefox-esr nodejs)
 # Some node packages bring their own npm, which Debian's npm would conflict with.
 command -v npm >/dev/null || web_test_packages+=(npm)
 
@@ -41,11 +41,14 @@ case "${1:-}" in
         [[ -z "${SORMILOT_SIGNING_CERT:-}" ]] || wanted+=(osslsigncode)
         ;;
     bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxdamage-dev) ;;
+    # bench/reaction.sh: the desktop build and the page in both browsers, played from outside.
+    reaction) wanted=("${run_packages[@]}" "${test_packages[@]}" libxext-dev libxdamage-dev "${web_packages[@]}"
+        "${web_test_packages[@]}") ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
     peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev libxdamage-dev tipp10
         klavaro openbox) ;;
     *)
-        echo "usage: $0 run|check|test|web|windows|bench|deb|peers" >&2
+        echo "usage: $0 run|check|test|web|windows|bench|reaction|deb|peers" >&2
         exit 2
         ;;
 esac

@@ -15,6 +15,9 @@ class Keyboard {
 
     // The oldest queued key, or an empty text when none is waiting. Never waits for a key.
     virtual KeyText poll() = 0;
+    // False while the keys go elsewhere: another window, tab or program has the keyboard, or
+    // the window is minimised or hidden. Keys struck meanwhile never reach the game.
+    virtual bool hasFocus() const { return true; }
 };
 
 }  // namespace sormilot

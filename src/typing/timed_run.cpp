@@ -1,6 +1,7 @@
 #include "typing/timed_run.h"
 
 #include <cmath>
+#include <string>
 
 #include "screen/palette.h"
 #include "text/cp437.h"
@@ -17,6 +18,9 @@ constexpr float kKeysPerTest = 100;
 constexpr double kFullSpeed_s = 200.0;
 constexpr int kPauseRow = 15;
 constexpr int kPauseCol = 20;
+// Where the test says that it waits for the keyboard to come back.
+constexpr int kAwayRow = kPauseRow;
+constexpr int kAwayCol = kPauseCol;
 constexpr int kProgressBarLeft_px = kProgressFrameLeft_px + 1;
 constexpr int kProgressBarStep_px = 3;
 
@@ -74,6 +78,34 @@ KeyText capitalised(const KeyText& key) {
     return upper;
 }
 
+// The two lines while the keys are away, or as many blanks.
+void printAwayLines(Screen& screen, bool shown) {
+    const std::string_view lines[] = {"Tauko: peli ei saa näppäimiä."_cp437,
+                                      "Kello seisoo, kunnes palaat."_cp437};
+    screen.setColour(kLightGreen);
+    int row = kAwayRow;
+    for (const std::string_view line : lines) {
+        screen.printAt(row++, kAwayCol, shown ? std::string(line) : std::string(line.size(), ' '));
+    }
+}
+
+// The keys went to another window: the clock stands until they come back, and then the ringed
+// key is shown again and timed from then on. The elapsed time leaves the gap out.
+void pauseWhileAway(Platform& platform, GameState& state) {
+    const float away_since = platform.clock.read();
+    ShowTarget(platform.screen, 0);
+    printAwayLines(platform.screen, true);
+    while (!platform.keyboard.hasFocus()) {
+        // A key can come only with the focus, before the ring is back: it answers nothing.
+        platform.keyboard.poll();
+    }
+    printAwayLines(platform.screen, false);
+    showTarget(platform, state);
+    const double away_s = secondsBetween(away_since, state.TargetShownTime);
+    state.TestStartTime =
+        static_cast<float>(std::fmod(state.TestStartTime + away_s, kSecondsPerDay));
+}
+
 enum class WaitResult { Correct, Esc };
 
 WaitResult waitForTarget(Platform& platform, GameState& state) {
@@ -82,6 +114,9 @@ WaitResult waitForTarget(Platform& platform, GameState& state) {
         showElapsed(platform, state);
         state.LastKey = platform.keyboard.poll();
         if (state.LastKey.empty()) {
+            if (!platform.keyboard.hasFocus()) {
+                pauseWhileAway(platform, state);
+            }
             continue;
         }
         if (state.LastKey.size() == 1 && state.LastKey[0] == keys::kEsc) {

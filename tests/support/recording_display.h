@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,18 +14,26 @@ class RecordingDisplay final : public PictureDisplay {
   public:
     using Regions = std::vector<PictureRegion>;
 
-    explicit RecordingDisplay(double refresh_period_s) : refresh_period_s_(refresh_period_s) {}
+    explicit RecordingDisplay(double refresh_period_s, double animation_period_s = 0)
+        : refresh_period_s_(refresh_period_s), animation_period_s_(animation_period_s) {}
 
     void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
         shown.emplace_back(regions.begin(), regions.end());
     }
     void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
     double refreshPeriod_s() const override { return refresh_period_s_; }
+    double animationPeriod_s() const override { return animation_period_s_; }
+    std::optional<std::chrono::steady_clock::time_point> awaitOnScreen() override {
+        return on_screen_at;
+    }
 
     std::vector<Regions> shown;
+    // What awaitOnScreen tells: nothing, as a display that shows at once.
+    std::optional<std::chrono::steady_clock::time_point> on_screen_at;
 
   private:
     double refresh_period_s_;
+    double animation_period_s_;
 };
 
 }  // namespace sormilot::support

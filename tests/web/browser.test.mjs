@@ -1,13 +1,12 @@
-// The web page in a real headless Chromium: whole games typed with the DevTools key events,
+// The web page in headless Chromium and Firefox: whole games typed with each driver's key events,
 // and the canvas read back as palette indices.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import {test} from 'node:test';
 
-import {browserOrSkip, cp437, freshDirectory, Keys, ownTemporaryFolder, playGame, readScreen,
-        serveSite, sleep, storedList, waitForScreen} from './harness.mjs';
+import {browserOrSkip, cp437, freshDirectory, Keys, ownTemporaryFolder, playGame, serveSite, sleep,
+        storedList, testInEngines, waitForScreen} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -25,12 +24,15 @@ function includes(bytes, text) {
   return Buffer.from(bytes ?? []).includes(cp437(text));
 }
 
+// The list saved by the page's download button into `directory`, where the browser was told to
+// put its downloads.
 async function download(page, directory) {
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: directory});
   await page.click('#download');
   const file = path.join(directory, 'sormilot.top');
-  for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await sleep(50);
+  // Firefox makes the file empty first and writes it through a .part file beside it.
+  const done = () => fs.existsSync(file) && fs.statSync(file).size > 0 &&
+                     !fs.readdirSync(directory).some((name) => name.endsWith('.part'));
+  for (let i = 0; i < 200 && !done(); ++i) await sleep(50);
   return fs.readFileSync(file);
 }
 
@@ -38,9 +40,10 @@ async function statusLine(page) {
   return page.$eval('#status', (element) => element.textContent);
 }
 
-test('a whole game with a Finnish name, its list downloaded as the desktop file and a desktop list uploaded', async (t) => {
+testInEngines('a whole game with a Finnish name, its list downloaded as the desktop file and a desktop list uploaded', async (t, engine) => {
   const server = await serveSite();
-  const browser = await browserOrSkip(t);
+  const downloads = freshDirectory(t, 'sormilot-downloads-');
+  const browser = await browserOrSkip(t, {engine, downloads});
   if (!browser) return server.close();
   try {
     const page = await browser.newPage();
@@ -65,27 +68,41 @@ test('a whole game with a Finnish name, its list downloaded as the desktop file 
     await keys.press('Escape');
     await waitForScreen(page, (s) => s.menuShown);
 
-    const downloads = freshDirectory(t, 'sormilot-downloads-');
     assert.deepEqual(await download(page, downloads), desktopList(t, [[score, name]]));
 
     const desktop = desktopList(t, [[4321, 'Äiti Öhman'], [1234, 'Åsa']]);
     const upload = path.join(freshDirectory(t, 'sormilot-upload-'), 'sormilot.top');
     fs.writeFileSync(upload, desktop);
-    await (await page.$('#upload')).uploadFile(upload);
-    for (let i = 0; i < 100 && !(await statusLine(page)).includes('tuotu'); ++i) await sleep(50);
+    // The upload shows what the file holds and asks first: cancelled, the list stays.
+    const choose = async (button) => {
+      await (await page.$('#upload')).uploadFile(upload);
+      await page.waitForSelector('#upload-dialog[open]');
+      const preview = await page.$eval('#upload-preview', (e) => e.textContent);
+      await page.click(`#upload-dialog button[value=${button}]`);
+      return preview;
+    };
+    assert.equal(await choose('cancel'), '1. Äiti Öhman  4321\n2. Åsa  1234');
+    fs.rmSync(path.join(downloads, 'sormilot.top'));
+    assert.deepEqual(await download(page, downloads), desktopList(t, [[score, name]]));
+
+    // A success is told as one, and the line goes away by itself.
+    await page.evaluate(() => { window.sormilotPage.lineFor_ms = 300; });
+    await choose('replace');
+    await page.waitForSelector('#status.success');
+    assert.equal(await statusLine(page), 'Lista tuotiin; se näkyy seuraavassa top-10-listassa.');
+    await page.waitForFunction(() => document.getElementById('status').textContent === '');
     fs.rmSync(path.join(downloads, 'sormilot.top'));
     assert.deepEqual(await download(page, downloads), desktop);
-    assert.equal(await statusLine(page), 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.');
   } finally {
     await browser.close();
     await server.close();
   }
 });
 
-test('the list is kept across a browser restart on one profile, and the menu ends the game', async (t) => {
+testInEngines('the list is kept across a browser restart on one profile, and the menu ends the game', async (t, engine) => {
   const server = await serveSite();
   const profile = freshDirectory(t, 'sormilot-kept-profile-');
-  let browser = await browserOrSkip(t, {profile});
+  let browser = await browserOrSkip(t, {engine, profile});
   if (!browser) return server.close();
   try {
     let page = await browser.newPage();
@@ -98,7 +115,7 @@ test('the list is kept across a browser restart on one profile, and the menu end
     assert.match(await page.$eval('#ended', (e) => e.textContent), /Peli on päättynyt/);
     await browser.close();
 
-    browser = await browserOrSkip(t, {profile});
+    browser = await browserOrSkip(t, {engine, profile});
     page = await browser.newPage();
     await page.goto(server.url);
     await waitForScreen(page, (s) => s.introShown);
@@ -109,9 +126,9 @@ test('the list is kept across a browser restart on one profile, and the menu end
   }
 });
 
-test('two pages playing at once keep both results', async (t) => {
+testInEngines('two pages playing at once keep both results', async (t, engine) => {
   const server = await serveSite();
-  const browser = await browserOrSkip(t);
+  const browser = await browserOrSkip(t, {engine});
   if (!browser) return server.close();
   try {
     const pages = [await browser.newPage(), await browser.newPage()];
@@ -133,7 +150,8 @@ test('two pages playing at once keep both results', async (t) => {
   }
 });
 
-test('a save the browser refuses is reported below the picture and below the menu, and the menu still answers', async (t) => {
+// Only Chromium's DevTools protocol can shrink an origin's quota.
+testInEngines('a save the browser refuses is reported below the picture and below the menu, and the menu still answers', async (t) => {
   const server = await serveSite();
   const browser = await browserOrSkip(t);
   if (!browser) return server.close();
@@ -152,7 +170,8 @@ test('a save the browser refuses is reported below the picture and below the men
     assert.ok(menu.readsAt(12, 15, '1. Täysi Levy'), 'the entry stays in memory');
     assert.ok(menu.readsAt(28, 2, 'Listaa ei voitu tallentaa tiedostoon sormilot.top.', 11),
               'the player is told on the game\'s own screen');
-    assert.match(await statusLine(page), /^sormilot: the top-ten list was not saved: /);
+    assert.equal(await statusLine(page), 'Tulosta ei saatu tallennettua selaimeen: se näkyy ' +
+                 'listassa vain tämän pelin ajan.', 'the player reads what it means in Finnish');
     assert.ok(errors.some((e) => e.startsWith('sormilot: the top-ten list was not saved')));
 
     await keys.press('Enter');
@@ -161,11 +180,11 @@ test('a save the browser refuses is reported below the picture and below the men
     await browser.close();
     await server.close();
   }
-});
+}, {only: ['chromium']});
 
-test('a key struck in the pause before the test leaves the page running', async (t) => {
+testInEngines('a key struck in the pause before the test leaves the page running', async (t, engine) => {
   const server = await serveSite();
-  const browser = await browserOrSkip(t);
+  const browser = await browserOrSkip(t, {engine});
   if (!browser) return server.close();
   try {
     const page = await browser.newPage();

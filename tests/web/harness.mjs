@@ -1,39 +1,58 @@
-// What the browser tests share: the site served on 127.0.0.1, Chromium started with a fresh or
-// a kept profile, keys sent as the DevTools protocol's key events, and the canvas read back as
-// palette indices and code page 437 text.
+// What the browser tests share: the site served on 127.0.0.1, Chromium or Firefox started with a
+// fresh or a kept profile, keys sent as each engine's driver sends them, and the canvas read back
+// as palette indices and code page 437 text.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {after} from 'node:test';
+import {after, test} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const siteDir = process.env.SORMILOT_SITE_DIR ?? path.resolve('../../build/web/site');
 const glyphFile =
   process.env.SORMILOT_GLYPHS ?? path.resolve('../../build/web/generated/font_glyphs.cpp');
 
-// SORMILOT_CHROMIUM names another browser binary.
-export function findChromium() {
-  if (process.env.SORMILOT_CHROMIUM) return process.env.SORMILOT_CHROMIUM;
+// The page's texts (texts.js) in Finnish, as the player reads them.
+export function pageTexts() {
+  const window = {};
+  new Function('window', fs.readFileSync(path.join(siteDir, 'texts.js'), 'utf8'))(window);
+  return window.sormilotTexts.fi;
+}
+
+// The engines every browser test runs in, by the name puppeteer knows them by.
+export const engines = ['chromium', 'firefox'];
+
+function onPath(name) {
   for (const dir of (process.env.PATH ?? '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
+    const candidate = path.join(dir, name);
     if (dir && fs.existsSync(candidate)) return candidate;
   }
-  return fs.existsSync('/usr/bin/chromium') ? '/usr/bin/chromium' : null;
+  return fs.existsSync(`/usr/bin/${name}`) ? `/usr/bin/${name}` : null;
+}
+
+// SORMILOT_CHROMIUM and SORMILOT_FIREFOX name other browser binaries.
+export function findBrowser(engine) {
+  if (engine === 'firefox') return process.env.SORMILOT_FIREFOX ?? onPath('firefox-esr');
+  return process.env.SORMILOT_CHROMIUM ?? onPath('chromium');
 }
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-export async function serveSite(dir = siteDir) {
+// The site on a free port; the names in `missing` answer 404, as a half-copied site would.
+// `close()` also ends the connections the browser keeps open, so the page is then offline.
+export async function serveSite(dir = siteDir, {missing = []} = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory() ||
+        missing.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
@@ -43,7 +62,10 @@ export async function serveSite(dir = siteDir) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -67,25 +89,38 @@ export function freshDirectory(t, prefix) {
   return dir;
 }
 
-// The flags keep Chromium from reaching out to the network on its own. Without a profile of the
-// caller's, puppeteer makes a fresh one and removes it when the browser ends; after a failed
-// start only some time later.
-export async function launchChromium({profile, headless = true, env} = {}) {
-  const executablePath = findChromium();
-  if (!executablePath) throw new Error('no chromium on PATH or in /usr/bin');
+// Chromium's flags keep it from reaching out to the network on its own; puppeteer's preferences
+// for Firefox do the same. Without a profile of the caller's, puppeteer makes a fresh one and
+// removes it when the browser ends; after a failed start only some time later. Downloads go to
+// `downloads`, without asking; `prefs` are Firefox's own.
+export async function launchBrowser({engine = 'chromium', profile, headless = true, env,
+                                     downloads, prefs = {}} = {}) {
+  const executablePath = findBrowser(engine);
+  if (!executablePath) throw new Error(`no ${engine} binary on PATH or in /usr/bin`);
+  const common = {executablePath, headless, userDataDir: profile, env: env ?? process.env,
+                  timeout: 30000, protocolTimeout: 60000};
+  if (engine === 'firefox') {
+    const downloadPrefs = downloads ? {
+      'browser.download.folderList': 2,
+      'browser.download.dir': downloads,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+    } : {};
+    return puppeteer.launch({...common, browser: 'firefox',
+                             extraPrefsFirefox: {...downloadPrefs, ...prefs}});
+  }
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath,
-    headless,
-    userDataDir: profile,
-    args,
-    env: env ?? process.env,
-    timeout: 30000,
-    protocolTimeout: 60000,
-  });
+  const browser = await puppeteer.launch({...common, args});
+  if (downloads) {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  }
+  return browser;
 }
+
+export const engineOf = (page) => (page.browser().protocol === 'cdp' ? 'chromium' : 'firefox');
 
 // Where CI is set every tool must run, so that a machine without one cannot pass.
 const kEveryToolRequired = Boolean(process.env.CI);
@@ -108,13 +143,19 @@ export function launchFailure(error) {
 // A browser, or the reason why none starts: those tests are skipped, not passed. Unless the test
 // keeps a profile of its own, it gets a fresh one, removed when the test ends.
 export async function browserOrSkip(t, options) {
+  const engine = options?.engine ?? 'chromium';
   try {
     const profile = options?.profile ?? freshDirectory(t, 'sormilot-profile-');
-    return await launchChromium({...options, profile});
+    return await launchBrowser({...options, engine, profile});
   } catch (error) {
-    missingTool(t, `Chromium cannot start: ${launchFailure(error)}`);
+    missingTool(t, `${engine} cannot start: ${launchFailure(error)}`);
     return null;
   }
+}
+
+// The test once in each engine, its title led by the engine's name; `body` gets (t, engine).
+export function testInEngines(title, body, {only = engines} = {}) {
+  for (const engine of only) test(`${engine}: ${title}`, (t) => body(t, engine));
 }
 
 // Finnish keys as a Finnish keyboard sends them: `code` is the physical key.
@@ -127,14 +168,21 @@ const kNamedKeys = {
   Tab: ['Tab', 9], ArrowUp: ['ArrowUp', 38], ArrowDown: ['ArrowDown', 40],
 };
 
+// Chromium gets the DevTools protocol's key events, which carry a Finnish keyboard's `code`s;
+// Firefox gets WebDriver BiDi's, whose `code` is empty beyond ASCII (the game reads `key`).
 export class Keys {
   static async of(page) {
     const keys = new Keys();
-    keys.session = await page.createCDPSession();
+    keys.page = page;
+    if (engineOf(page) === 'chromium') keys.session = await page.createCDPSession();
     return keys;
   }
 
   async press(key) {
+    if (!this.session) {
+      await (kNamedKeys[key] ? this.page.keyboard.press(key) : this.page.keyboard.type(key));
+      return;
+    }
     const send = (event) => this.session.send('Input.dispatchKeyEvent', event);
     if (kNamedKeys[key]) {
       const [code, vk, text] = kNamedKeys[key];

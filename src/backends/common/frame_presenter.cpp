@@ -45,11 +45,20 @@ std::vector<PictureRegion> changedRegions(const std::uint8_t* shown, const std::
     return regions;
 }
 
+namespace {
+
+FramePresenter::Clock::duration periodOf(double seconds) {
+    return std::chrono::duration_cast<FramePresenter::Clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer)
     : display_(display),
       framebuffer_(framebuffer),
-      frame_period_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(display.refreshPeriod_s()))) {}
+      frame_period_(periodOf(display.refreshPeriod_s())),
+      animation_period_(std::max(frame_period_, periodOf(display.animationPeriod_s()))) {}
 
 bool FramePresenter::pending() const {
     // A picture that nothing was drawn into is never shown: the first frame is the first screen.
@@ -60,13 +69,18 @@ bool FramePresenter::pending() const {
 }
 
 FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
+    const Clock::duration period = last_paced_ ? animation_period_ : frame_period_;
     const Clock::duration since = Clock::now() - last_present_;
-    return since >= frame_period_ ? Clock::duration::zero() : frame_period_ - since;
+    return since >= period ? Clock::duration::zero() : period - since;
 }
 
-void FramePresenter::presentChanges(PresentWhen when) {
+bool FramePresenter::presentChanges(PresentWhen when) {
+    if (when == PresentWhen::Now) {
+        // A key or a clock read ends an animation, even when nothing waits to be shown.
+        last_paced_ = false;
+    }
     if (!pending() || (when == PresentWhen::Paced && untilPacedPresent() > Clock::duration{})) {
-        return;
+        return false;
     }
     const Clock::time_point start = Clock::now();
     const std::uint8_t* current = framebuffer_.data();
@@ -97,14 +111,16 @@ void FramePresenter::presentChanges(PresentWhen when) {
     } else if (!regions.empty()) {
         display_.showRegions(framebuffer_, regions);
     } else {
-        return;  // drawn over with what was already shown
+        return false;  // drawn over with what was already shown
     }
     last_present_ = Clock::now();
+    last_paced_ = when == PresentWhen::Paced;
 
     const Clock::duration took = last_present_ - start;
     ++stats_.presents;
     stats_.total += took;
     stats_.longest = std::max(stats_.longest, took);
+    return true;
 }
 
 }  // namespace sormilot

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/picture_display.h"
@@ -34,13 +35,19 @@ class FramePresenter {
 
     FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer);
 
-    void presentChanges(PresentWhen when);
+    // True when it showed a change.
+    bool presentChanges(PresentWhen when);
+    // After a present: waits until it is on the screen and returns when it got there, or
+    // nothing where the display put it there at once.
+    std::optional<Clock::time_point> awaitOnScreen() { return display_.awaitOnScreen(); }
 
     // True while a change waits to be presented; never before the first drawing.
     bool pending() const;
     // The framebuffer's change count.
     std::uint64_t frameVersion() const { return framebuffer_.version(); }
-    // How long a paced present must still wait; zero when it may go now.
+    // How long a paced present must still wait; zero when it may go now. A paced present that
+    // follows a paced present waits the display's animation period, one after a present
+    // before a clock read or a key its frame period.
     Clock::duration untilPacedPresent() const;
 
     // The window lost what it showed (exposed, resized, switched): the next present is whole.
@@ -55,7 +62,9 @@ class FramePresenter {
     std::uint64_t shown_version_ = 0;
     bool repaint_all_ = true;
     Clock::duration frame_period_;
+    Clock::duration animation_period_;
     Clock::time_point last_present_{};
+    bool last_paced_ = false;
     Stats stats_;
 };
 

@@ -24,18 +24,36 @@ KeyText PumpedDevices::poll() {
         key = pump_.takeKey();
     }
     if (!key) {
+        key_arrival_.reset();
         return KeyText{};
     }
     // The game acts on a key only once the screen shows all that it has drawn.
     presenter_.presentChanges(PresentWhen::Now);
+    key_arrival_ = pump_.lastKeyArrival();
     idle_.keyTaken(IdleWait::Clock::now());
     return std::move(*key);
 }
 
 float PumpedDevices::read() {
-    presenter_.presentChanges(PresentWhen::Now);
+    const bool presented = presenter_.presentChanges(PresentWhen::Now);
     restIfOnlyReading();
-    return day_clock_.read();
+    return day_clock_.readAt(momentOfRead(presented));
+}
+
+std::chrono::nanoseconds PumpedDevices::momentOfRead(bool presented) {
+    std::optional<std::chrono::steady_clock::time_point> moment = key_arrival_;
+    if (presented) {
+        key_arrival_.reset();
+        // A display that shows a frame later than it is given it: a reaction time starts when
+        // its target was seen, not when it was drawn.
+        if (const auto on_screen = presenter_.awaitOnScreen()) {
+            moment = on_screen;
+        }
+    }
+    // A key may have come before the frame that it answers, queued from an earlier one; its
+    // reaction time is then no less than nothing.
+    last_read_ = std::max(moment ? moment->time_since_epoch() : day_clock_.steadyNow(), last_read_);
+    return last_read_;
 }
 
 void PumpedDevices::restUntil(float earlier, double seconds) {
@@ -56,6 +74,7 @@ void PumpedDevices::restUntil(float earlier, double seconds) {
 }
 
 void PumpedDevices::waitFor(milliseconds duration) {
+    key_arrival_.reset();
     presenter_.presentChanges(PresentWhen::Now);
     waitForEvents(duration);
 }

@@ -56,6 +56,12 @@ void SdlEventPump::handleWindowEvent(std::uint8_t window_event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             presenter_.repaintAll();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            has_focus_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            has_focus_ = true;
+            break;
         default:
             break;
     }

@@ -27,6 +27,7 @@ class SdlEventPump final : public EventPump {
 
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<KeyText> takeKey() override;
+    bool hasFocus() const override { return has_focus_; }
 
   private:
     void handleQueued();
@@ -37,6 +38,9 @@ class SdlEventPump final : public EventPump {
     FramePresenter& presenter_;
     StopSignals& stop_signals_;
     KeyTranslator keys_;
+    // Until the window hears otherwise: a window without a window manager may never be told
+    // that it has the focus.
+    bool has_focus_ = true;
 };
 
 }  // namespace sormilot

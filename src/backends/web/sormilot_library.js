@@ -13,27 +13,39 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The rectangle's pixels go into the page's picture at once; the canvas is drawn from it at
+  // the next animation frame, once however many presents came before it.
   sormilot_show: function(pixels, left, top, right, bottom) {
     var page = window.sormilotPage;
-    if (!page.image) {
-      page.image = page.context.createImageData(640, 480);
-      page.words = new Uint32Array(page.image.data.buffer);
-    }
     var words = page.words, rgba = page.rgba;
     for (var y = top; y <= bottom; ++y) {
       for (var p = y * 640 + left, end = y * 640 + right; p <= end; ++p) {
         words[p] = rgba[HEAPU8[pixels + p] & 15];
       }
     }
-    page.context.putImageData(page.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
-    page.frameDrawn(performance.now());
+    page.paintLater(left, top, right, bottom);
+  },
+
+  sormilot_await_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      window.sormilotPage.whenShown(wakeUp);
+    });
   },
 
   sormilot_next_event: function(buffer, size) {
     var event = window.sormilotPage.events.shift();
     if (!event) return 0;
+    window.sormilotPage.eventTime = event.time;
     stringToUTF8(event.text, buffer, size);
     return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) | (event.meta ? 32 : 0);
+  },
+
+  sormilot_event_time: function() {
+    return window.sormilotPage.eventTime;
+  },
+
+  sormilot_has_keys: function() {
+    return window.sormilotPage.hasKeys ? 1 : 0;
   },
 
   // The key handler resolves the wait at once; otherwise a timer ends it, unless the wait has

@@ -29,14 +29,27 @@ target_link_options(sormilot PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
     --js-library ${SORMILOT_WEB_DIR}/sormilot_library.js
     --post-js ${SORMILOT_WEB_DIR}/idbfs_repair.js)
-set(SORMILOT_PAGE_FILES ${SORMILOT_SITE_DIR}/index.html ${SORMILOT_SITE_DIR}/page.js)
+set(SORMILOT_PAGE_SOURCES index.html texts.js page.js service_worker.js manifest.webmanifest)
+set(SORMILOT_PAGE_FILES "")
+foreach(name IN LISTS SORMILOT_PAGE_SOURCES)
+    add_custom_command(
+        OUTPUT ${SORMILOT_SITE_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${SORMILOT_WEB_DIR}/site/${name} ${SORMILOT_SITE_DIR}
+        DEPENDS ${SORMILOT_WEB_DIR}/site/${name}
+        COMMENT "Copying the page's ${name}")
+    list(APPEND SORMILOT_PAGE_FILES ${SORMILOT_SITE_DIR}/${name})
+endforeach()
+# The favicon and the installed app's icon, drawn as the desktop's are.
+set(SORMILOT_PAGE_ICONS "")
+foreach(size IN ITEMS 32 48 128 256)
+    list(APPEND SORMILOT_PAGE_ICONS ${SORMILOT_SITE_DIR}/icons/${size}x${size}/apps/sormilot.png)
+endforeach()
 add_custom_command(
-    OUTPUT ${SORMILOT_PAGE_FILES}
-    COMMAND ${CMAKE_COMMAND} -E copy ${SORMILOT_WEB_DIR}/site/index.html
-            ${SORMILOT_WEB_DIR}/site/page.js ${SORMILOT_SITE_DIR}
-    DEPENDS ${SORMILOT_WEB_DIR}/site/index.html ${SORMILOT_WEB_DIR}/site/page.js
-    COMMENT "Copying the page")
-add_custom_target(sormilot_page DEPENDS ${SORMILOT_PAGE_FILES})
+    OUTPUT ${SORMILOT_PAGE_ICONS}
+    COMMAND ${SORMILOT_ICONGEN} ${SORMILOT_SITE_DIR}/icons
+    DEPENDS ${SORMILOT_ICONGEN_TARGET}
+    COMMENT "Drawing the page's icons")
+add_custom_target(sormilot_page DEPENDS ${SORMILOT_PAGE_FILES} ${SORMILOT_PAGE_ICONS})
 add_dependencies(sormilot sormilot_page)
 
 if(SORMILOT_TESTS)

@@ -20,7 +20,17 @@ void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
 }
 
 std::optional<KeyText> WebEventPump::takeKey() {
-    return keys_.take();
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    KeyText key = std::move(keys_.front().first);
+    last_arrival_ = keys_.front().second;
+    keys_.pop_front();
+    return key;
+}
+
+bool WebEventPump::hasFocus() const {
+    return sormilot_has_keys() != 0;
 }
 
 void WebEventPump::takePageEvents() {
@@ -31,8 +41,13 @@ void WebEventPump::takePageEvents() {
         if (kind == kSormilotNoEvent) {
             return;
         }
+        // This build's steady clock is the page's performance.now(), which event times share.
+        const Arrival arrival(std::chrono::duration_cast<Arrival::duration>(
+            std::chrono::duration<double, std::milli>(sormilot_event_time())));
         if (kind == kSormilotText) {
-            keys_.pushAll(keyTextsForTextInput(buffer));
+            for (KeyText& text : keyTextsForTextInput(buffer)) {
+                push(std::move(text), arrival);
+            }
             continue;
         }
         const std::string_view names(buffer);
@@ -42,7 +57,7 @@ void WebEventPump::takePageEvents() {
                                  (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
                                  (event & kSormilotMeta) != 0};
         if (auto text = keyTextForKeyDown(key)) {
-            keys_.push(std::move(*text));
+            push(std::move(*text), arrival);
         }
     }
 }

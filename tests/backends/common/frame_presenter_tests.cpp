@@ -94,5 +94,28 @@ TEST(FramePresenter, PacesFramesButNotTheOneBeforeAClockRead) {
     EXPECT_EQ(display.shown.back(), (Regions{{8, 200, 9, 200}}));
 }
 
+TEST(FramePresenter, AnAnimationWaitsItsOwnPeriodUntilAKeyOrAClockRead) {
+    using std::chrono::minutes;
+    Screen screen;
+    RecordingDisplay display(0.0, 3600.0);
+    FramePresenter presenter(display, screen.framebuffer());
+    screen.fillBox(0, 0, 0, 0, 9);
+    presenter.presentChanges(PresentWhen::Paced);
+    EXPECT_EQ(display.shown.size(), 1u) << "a frame after a quiet while goes at once";
+    screen.fillBox(0, 0, 0, 0, 10);
+    presenter.presentChanges(PresentWhen::Paced);
+    EXPECT_EQ(display.shown.size(), 1u) << "the next frame of the animation waits";
+    EXPECT_GT(presenter.untilPacedPresent(), minutes(59));
+
+    // A key is handed out with nothing new to show; what it makes the game draw goes at once.
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_EQ(display.shown.size(), 2u);
+    presenter.presentChanges(PresentWhen::Now);
+    screen.fillBox(0, 0, 0, 0, 11);
+    EXPECT_EQ(presenter.untilPacedPresent(), FramePresenter::Clock::duration::zero());
+    presenter.presentChanges(PresentWhen::Paced);
+    EXPECT_EQ(display.shown.size(), 3u);
+}
+
 }  // namespace
 }  // namespace sormilot

@@ -39,11 +39,15 @@ class FakePump final : public EventPump {
         arrived.pop_front();
         return key;
     }
+    std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const override {
+        return arrival;
+    }
 
     std::deque<KeyText> arrived;
     std::vector<KeyText> arriving;
     std::vector<milliseconds> waits;
     std::function<void()> during_wait;
+    std::optional<std::chrono::steady_clock::time_point> arrival;
 };
 
 class FakeStopSignals final : public StopSignals {
@@ -188,6 +192,43 @@ TEST(PumpedDevices, ARestUntilAMarkSleepsOnceAndEndsOnTheHundredthBeforeIt) {
     EXPECT_EQ(devices.pump.waits.size(), 2u);
     EXPECT_GE(secondsBetween(again, devices.devices.read()), 0.079);
     EXPECT_EQ(devices.devices.poll(), "a");
+}
+
+TEST(PumpedDevices, AReadGivesWhenItsFrameWasShownOrItsKeyCameButNeverGoesBack) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const auto now = std::chrono::steady_clock::now();
+    const double start_s = d.read();
+
+    devices.screen.fillBox(0, 0, 10, 10, 9);
+    devices.display.on_screen_at = now + 500ms;
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "when the frame reached the screen";
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "a read with nothing new is not earlier";
+
+    devices.pump.arrived.emplace_back("a");
+    devices.pump.arrival = now + 1s;
+    EXPECT_EQ(d.poll(), "a");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03) << "when the key came";
+
+    // A key struck before the frame it is taken after counts from that frame.
+    devices.pump.arrived.emplace_back("s");
+    devices.pump.arrival = now - 10s;
+    EXPECT_EQ(d.poll(), "s");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03);
+}
+
+TEST(PumpedDevices, TheReadsUpToTheNextPollShareTheTimeOfTheKey) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const double before_s = d.read();
+    devices.pump.arrived.emplace_back("d");
+    devices.pump.arrival = std::chrono::steady_clock::now();
+    EXPECT_EQ(d.poll(), "d");
+    std::this_thread::sleep_for(100ms);
+    // The hit and the end of the test, read one after the other.
+    const double hit_s = d.read();
+    EXPECT_EQ(d.read(), hit_s);
+    EXPECT_LT(hit_s - before_s, 0.05);
 }
 
 struct StopCase {

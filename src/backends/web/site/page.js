@@ -1,6 +1,8 @@
-// The page around the game: keys queued from the first moment, the canvas scaled by whole
-// factors, full screen, the top-ten list kept in IndexedDB, its download and upload, and the
-// problem line. The game's C++ reaches this through window.sormilotPage.
+// The page around the game: keys queued from the first moment, the picture placed in whole
+// device pixels beside the page's own texts, full screen with Esc kept for the game where the
+// browser allows it, the top-ten list kept in IndexedDB with its download and upload, the lines
+// for the player, and the service worker that keeps the page playable offline. The game's C++
+// reaches this through window.sormilotPage; every text comes from texts.js.
 (function() {
   'use strict';
 
@@ -8,18 +10,69 @@
   var kListFile = kDirectory + '/sormilot.top';
   var kLockName = 'sormilot-top-ten';
 
-  var canvas = document.getElementById('screen');
-  var keyField = document.getElementById('keys');
-  var statusLine = document.getElementById('status');
+  var texts = window.sormilotTexts[document.documentElement.lang] || window.sormilotTexts.fi;
+  var byId = document.getElementById.bind(document);
+  var canvas = byId('screen');
+  var keyField = byId('keys');
+  var statusLine = byId('status');
   var page = {
     events: [],
     wake: null,
     context: canvas.getContext('2d', {alpha: false}),
     frames: [],
     release: null,
+    ready: false,
+    // How long a line that tells no problem stays.
+    lineFor_ms: 8000,
+    // True while the typing test asks for keys: Tab is then the game's, not the page's.
+    typingTest: false,
+    escapeLocked: false,
   };
   window.sormilotPage = page;
 
+  function fillTexts() {
+    document.title = texts.title;
+    document.querySelectorAll('[data-text]').forEach(function(element) {
+      element.textContent = texts[element.dataset.text];
+    });
+    document.querySelectorAll('[data-label]').forEach(function(element) {
+      element.setAttribute('aria-label', texts[element.dataset.label]);
+    });
+  }
+  fillTexts();
+
+  // --- Lines for the player: a problem stays until the next line, anything else goes away.
+  var sayTimer = 0;
+  function say(text, kind) {
+    clearTimeout(sayTimer);
+    statusLine.textContent = text;
+    statusLine.className = kind === 'problem' ? '' : kind;
+    if (kind !== 'problem') {
+      sayTimer = setTimeout(function() {
+        statusLine.textContent = '';
+        statusLine.className = '';
+      }, page.lineFor_ms);
+    }
+  }
+
+  // The game's own lines are for the console; the player reads what they mean for the list.
+  var kProblemTexts = [
+    [/the top-ten list was not saved/, 'listNotSaved'],
+    [/ was read only in part/, 'listReadInPart'],
+    [/the top-ten file was not locked/, 'listNotLocked'],
+    [/unexpected error|the game stopped/, 'gameStopped'],
+  ];
+  function playerLine(line) {
+    var found = kProblemTexts.filter(function(entry) { return entry[0].test(line); });
+    if (!found.length) return texts.otherProblem;
+    return found.map(function(entry) { return texts[entry[1]]; }).join(' ');
+  }
+  page.reportProblem = function(line) {
+    console.error(line);
+    say(playerLine(line), 'problem');
+  };
+
+  // --- Keys.
   // The keys that bring no text of their own; the game reads them from keydown.
   var gameKeys = new Set(['Enter', 'Escape', 'Backspace', 'Tab', 'ArrowUp', 'ArrowDown',
                           'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown',
@@ -29,27 +82,58 @@
   var browserKeys = new Set(['F5', 'F11', 'F12']);
   var browserCtrlLetters = new Set(['r', 't', 'w', 'n', 'q', 'l']);
 
-  function queue(event) {
+  // `from` is the DOM event, whose time is when the browser got the key.
+  function queue(event, from) {
+    event.time = from.timeStamp;
     page.events.push(event);
     if (page.wake) page.wake();
   }
 
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(function() {});
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(function() {});
+  // Whether the keys come to this page. It starts with them, as a page opened in the background
+  // is told when it comes to the front, and a change ends the game's wait, as a key does.
+  page.hasKeys = true;
+  function keysCome(has) {
+    page.hasKeys = has;
+    if (page.wake) page.wake();
+  }
+  window.addEventListener('blur', function() { keysCome(false); });
+  window.addEventListener('focus', function() { keysCome(true); });
+  document.addEventListener('visibilitychange', function() {
+    keysCome(!document.hidden && document.hasFocus());
+  });
+
+  // A button keeps the keys that work it (Tab, Enter, Space) and gives the game every other
+  // key, so a player who tabbed away by mistake plays on; Esc only gives the keys back. The
+  // upload's question keeps all its keys.
+  var kButtonKeys = new Set(['Tab', 'Enter', ' ']);
+  function keysForControl(event) {
+    var target = event.target;
+    if (target === keyField || !target.closest || !target.closest('button, input, dialog')) {
+      return false;
     }
+    if (target.closest('dialog') || kButtonKeys.has(event.key)) return true;
+    focusKeys();
+    if (event.key !== 'Escape') return false;
+    event.preventDefault();
+    return true;
   }
 
   document.addEventListener('keydown', function(event) {
     if (page.over) return;  // the end page's button takes Enter
-    if (event.isComposing || event.key === 'Process' || event.key === 'Dead') return;
+    if (keysForControl(event)) return;
+    if (event.isComposing || event.key === 'Process') return;
+    showPicture();  // whatever said there is no keyboard was wrong
+    if (event.key === 'Dead') {
+      page.afterDeadKey = true;
+      return;
+    }
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullscreen();  // inside the key handler: the browser allows it only for a gesture
       return;
     }
+    // Outside the typing test Tab moves to the page's buttons, as on any page.
+    if (event.key === 'Tab' && !page.typingTest) return;
     if (event.metaKey) return;  // the desktop's keys
     var character = [...event.key].length === 1;
     // The left Alt; AltGr types characters of its own.
@@ -57,8 +141,13 @@
     // A plain character is taken at its keydown, a millisecond before the text field would
     // give it; a dead key and whatever it composes still come through the field.
     if (character && !event.ctrlKey && !event.altKey) {
+      // Firefox names the key after a dead key by itself and composes the pair in the field.
+      if (page.afterDeadKey) {
+        page.afterDeadKey = false;
+        return;
+      }
       event.preventDefault();
-      queue({kind: 2, text: event.key});
+      queue({kind: 2, text: event.key}, event);
       return;
     }
     var ctrlLetter = event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key);
@@ -69,56 +158,230 @@
         !(ctrlLetter && browserCtrlLetters.has(event.key.toLowerCase()))) {
       event.preventDefault();
     }
-    queue({kind: 1, text: event.key + '\n' + event.code, ctrl: event.ctrlKey, alt: alt});
+    queue({kind: 1, text: event.key + '\n' + event.code, ctrl: event.ctrlKey, alt: alt}, event);
   }, true);
 
   // Printable characters come as text, so that a dead key and the next one give one letter.
   keyField.addEventListener('input', function(event) {
     if (!event.isComposing && event.inputType === 'insertText' && event.data) {
-      queue({kind: 2, text: event.data});
+      queue({kind: 2, text: event.data}, event);
     }
     if (!event.isComposing) keyField.value = '';
   });
   keyField.addEventListener('compositionend', function(event) {
-    if (event.data) queue({kind: 2, text: event.data});
+    if (event.data) queue({kind: 2, text: event.data}, event);
     keyField.value = '';
   });
   function focusKeys() {
-    if (document.getElementById('ended').hidden) keyField.focus({preventScroll: true});
+    if (byId('ended').hidden) keyField.focus({preventScroll: true});
   }
-  keyField.addEventListener('blur', function() { setTimeout(focusKeys, 0); });
+  // The keys go back to the game when the focus went nowhere, not when Tab took it to a button.
+  keyField.addEventListener('blur', function() {
+    setTimeout(function() {
+      var now = document.activeElement;
+      if (!now || now === document.body) focusKeys();
+    }, 0);
+  });
+  // A click on the page keeps the keys in the field: Firefox composes a dead key only there.
+  document.addEventListener('mousedown', function(event) {
+    if (!event.target.closest('button, label, input, a, dialog')) event.preventDefault();
+  });
   focusKeys();
+
+  // --- Full screen. Chromium lets the page keep Esc there (a long press still leaves); in a
+  // browser without the Keyboard Lock API the first Esc only leaves full screen.
+  var canLockEscape = Boolean(navigator.keyboard && navigator.keyboard.lock);
+  byId('esc-note').textContent = canLockEscape ? texts.escLocked : texts.escFirst;
+
+  function lockEscape() {
+    if (!canLockEscape) {
+      say(texts.escFirst, 'note');
+      return;
+    }
+    navigator.keyboard.lock(['Escape']).then(function() {
+      page.escapeLocked = Boolean(document.fullscreenElement);
+    }, function(error) {
+      console.warn('sormilot: Esc stays the browser\'s in full screen: ' + error);
+      say(texts.escFirst, 'note');
+    });
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function() {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().then(lockEscape, function() {});
+    }
+  }
+  document.addEventListener('fullscreenchange', function() {
+    if (!document.fullscreenElement && page.escapeLocked) {
+      page.escapeLocked = false;
+      navigator.keyboard.unlock();
+    }
+    placePicture();
+  });
 
   canvas.addEventListener('click', function() {
     toggleFullscreen();
     focusKeys();
   });
 
-  // The largest whole factor that fits, so that every pixel stays square and sharp; in full
-  // screen the problem line lies over the black below the picture.
-  function fitCanvas() {
-    var room_px = window.innerHeight - (document.fullscreenElement ? 0 : 64);
-    var factor = Math.max(1, Math.floor(Math.min(window.innerWidth / 640, room_px / 480)));
-    canvas.style.width = 640 * factor + 'px';
-    canvas.style.height = 480 * factor + 'px';
+  // --- Where the picture goes: the largest whole number of device pixels per picture pixel
+  // that fits, so that every stroke comes out even at any zoom or display scale; the texts and
+  // buttons beside it where that costs no scale, else below it. A window smaller than the
+  // picture shrinks it, whole, from the top left corner.
+  var kSideWidth_css = 260;
+  var side = byId('side');
+  var notice = byId('notice');
+  function placePicture(again) {
+    var ratio = window.devicePixelRatio || 1;
+    var full = Boolean(document.fullscreenElement);
+    var root = document.documentElement;
+    if (again !== true) root.style.overflowY = 'hidden';  // the width without a scroll bar
+    var width = root.clientWidth;
+    var height = window.innerHeight;
+    var fit = function(room_w, room_h) {
+      return Math.floor(Math.min(room_w * ratio / 640, room_h * ratio / 480));
+    };
+    var alone = fit(width, height);
+    var beside = full ? 0 : fit(width - kSideWidth_css, height);
+    var sideBeside = !full && beside >= 1 && beside === alone;
+    var device_w = 640 * alone;
+    if (alone < 1) device_w = Math.floor(640 * Math.min(width / 640, height / 480) * ratio);
+    var w = device_w / ratio;
+    var h = w * 480 / 640;
+    var snap = function(css) { return Math.max(0, Math.round(css * ratio)) / ratio; };
+    var room = sideBeside ? width - kSideWidth_css : width;
+    var left = snap((room - w) / 2);
+    var top = snap((height - h) / 2);
+    [canvas, notice].forEach(function(element) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = w + 'px';
+      element.style.height = h + 'px';
+    });
+    var below_w = Math.min(width, Math.max(w, kSideWidth_css));
+    side.style.left = (sideBeside ? left + w : Math.max(0, (width - below_w) / 2)) + 'px';
+    side.style.top = (sideBeside ? top : top + h) + 'px';
+    side.style.width = (sideBeside ? kSideWidth_css : below_w) + 'px';
+    // Beside the picture the texts scroll on their own, so no scroll bar takes the page's width.
+    side.style.maxHeight = sideBeside ? height - top + 'px' : '';
+    document.body.style.height = full ? '' :
+        Math.max(height, side.offsetTop + side.offsetHeight) + 'px';
+    page.layout = {ratio: ratio, factor: device_w / 640, beside: sideBeside};
+    // Texts below the picture may need the page's scroll bar, which takes some width.
+    if (again === true) return;
+    root.style.overflowY = sideBeside || full ? 'hidden' : '';
+    if (root.clientWidth !== width) placePicture(true);
   }
-  window.addEventListener('resize', fitCanvas);
-  document.addEventListener('fullscreenchange', fitCanvas);
-  fitCanvas();
+  // A zoom or a move to a screen of another scale changes the ratio, not always the size.
+  function watchRatio() {
+    var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function() {
+      placePicture();
+      watchRatio();
+    }, {once: true});
+  }
+  window.addEventListener('resize', placePicture);
+  watchRatio();
+  placePicture();
+
+  // --- A notice in place of the picture: no keyboard, or no game.
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    canvas.hidden = true;
+  }
+  function showPicture() {
+    if (!page.noKeyboard) return;
+    page.noKeyboard = false;
+    notice.hidden = true;
+    canvas.hidden = false;
+  }
+  // A phone or tablet has only a coarse pointer; the first key struck shows the picture.
+  if (matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches) {
+    page.noKeyboard = true;
+    showNotice(texts.noKeyboard);
+  }
+
+  // Firefox keeps a private window's IndexedDB in memory only, and refuses it the origin's
+  // private file system: that refusal is how the page can tell.
+  if (navigator.storage && navigator.storage.getDirectory) {
+    navigator.storage.getDirectory().catch(function(error) {
+      if (error.name === 'SecurityError') byId('private-note').hidden = false;
+    });
+  }
+
+  // --- The picture as the game last presented it, and the part of it not yet on the canvas.
+  // The canvas is drawn once per animation frame, however many presents came before it; a
+  // hidden page has no animation frames, and nothing shows what it draws, so it draws at once.
+  page.image = page.context.createImageData(640, 480);
+  page.words = new Uint32Array(page.image.data.buffer);
+  page.dirty = null;
+  function paint() {
+    var dirty = page.dirty;
+    if (!dirty) return;
+    page.dirty = null;
+    page.context.putImageData(page.image, 0, 0, dirty.left, dirty.top,
+                              dirty.right - dirty.left + 1, dirty.bottom - dirty.top + 1);
+    page.frameDrawn(performance.now());
+    page.showing = true;
+    if (document.hidden) {
+      shown(performance.now());
+    } else {
+      afterFrame.port2.postMessage(0);
+    }
+  }
+  // A page turned hidden has no more animation frames: what waits for one is drawn now.
+  document.addEventListener('visibilitychange', function() {
+    if (document.hidden) paint();
+  });
+
+  // When the last picture reached the screen, for the game's clock. The browser renders the
+  // frame after its animation frame callbacks; a message posted from one is handled once that
+  // is done, which is the nearest moment to the frame's showing that a page can see.
+  page.shownAt = 0;
+  page.showing = false;
+  var shownWaiters = [];
+  var afterFrame = new MessageChannel();
+  afterFrame.port1.onmessage = function() { shown(performance.now()); };
+  function shown(time_ms) {
+    page.showing = false;
+    page.shownAt = time_ms;
+    var waiters = shownWaiters;
+    shownWaiters = [];
+    waiters.forEach(function(wakeUp) { wakeUp(time_ms); });
+  }
+  page.whenShown = function(callback) {
+    if (page.dirty || page.showing) {
+      shownWaiters.push(callback);
+    } else {
+      callback(page.shownAt);
+    }
+  };
+  page.paintLater = function(left, top, right, bottom) {
+    var dirty = page.dirty;
+    if (dirty) {
+      dirty.left = Math.min(dirty.left, left);
+      dirty.top = Math.min(dirty.top, top);
+      dirty.right = Math.max(dirty.right, right);
+      dirty.bottom = Math.max(dirty.bottom, bottom);
+    } else {
+      page.dirty = {left: left, top: top, right: right, bottom: bottom};
+      if (!document.hidden) requestAnimationFrame(paint);
+    }
+    if (document.hidden) paint();
+  };
 
   page.frameDrawn = function(time_ms) {
     page.frames.push(time_ms);
     if (page.frames.length > 2000) page.frames.splice(0, 1000);
   };
 
-  page.reportProblem = function(line) {
-    statusLine.textContent = line;
-    console.error(line);
-  };
-
-  // The Web Lock is held from the moment it is granted until unlockDirectory(); the files are
-  // read again from IndexedDB first, since another page may have saved meanwhile. Without Web
-  // Locks (a page not served from a secure origin) the files are still read again.
+  // --- The list's lock. The Web Lock is held from the moment it is granted until
+  // unlockDirectory(); the files are read again from IndexedDB first, since another page may
+  // have saved meanwhile. Without Web Locks (a page not served from a secure origin) the files
+  // are still read again.
   function takeLock(options, done) {
     function reread(onFailure) {
       FS.syncfs(true, function(error) {
@@ -151,25 +414,29 @@
 
   // Runs `work` under the lock on freshly read files; used by the download and the upload.
   function withList(work) {
+    if (!page.ready) {
+      say(texts.notStarted, 'problem');
+      return;
+    }
     takeLock({}, function(result, error) {
       if (result !== 0) {
-        page.reportProblem('sormilot: the top-ten list could not be read: ' + error);
+        console.error('sormilot: the top-ten list could not be read: ' + error);
+        say(texts.listNotRead, 'problem');
         return;
       }
       work(page.unlockDirectory);
     });
   }
 
-  document.getElementById('download').addEventListener('click', function() {
+  byId('download').addEventListener('click', function() {
     withList(function(unlock) {
       var bytes = null;
       try {
         bytes = FS.readFile(kListFile);
       } catch (e) {
-        statusLine.textContent = 'Listaa ei ole vielä tallennettu.';
+        say(texts.noListYet, 'note');
       }
       unlock();
-      focusKeys();
       if (!bytes) return;
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
@@ -181,9 +448,24 @@
     });
   });
 
-  // The uploaded file becomes the page's list as it is: the game reads it by its own field
-  // rules whenever it loads the list, as it reads a file copied into its directory.
+  // --- The upload: the file's list is shown and the player asked before it replaces theirs.
+  // The game reads the stored file by its own field rules whenever it loads the list, as it
+  // reads a file copied into its directory; the preview only shows the lines in pairs.
   var kLargestList = 64 * 1024;
+  var kCp437High = 'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟' +
+                   '╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+  function describeList(bytes) {
+    var text = '';
+    bytes.forEach(function(b) { text += b < 128 ? String.fromCharCode(b) : kCp437High[b - 128]; });
+    var lines = text.split(/\r?\n/);
+    var entries = [];
+    for (var place = 0; place < 10 && 2 * place + 1 < lines.length; ++place) {
+      var name = lines[2 * place + 1].trim();
+      if (name) entries.push((place + 1) + '. ' + name + '  ' + lines[2 * place].trim());
+    }
+    return entries.length ? entries.join('\n') : texts.uploadEmpty;
+  }
+
   function storeUploadedList(bytes, unlock) {
     var temporary = kListFile + '.tmp-upload';
     FS.writeFile(temporary, bytes);
@@ -191,44 +473,66 @@
     FS.syncfs(false, function(error) {
       unlock();
       if (error) {
-        page.reportProblem('sormilot: the uploaded list was not saved: ' + error);
+        console.error('sormilot: the uploaded list was not saved: ' + error);
+        say(texts.uploadNotSaved, 'problem');
       } else {
-        statusLine.textContent = 'Lista on tuotu; se näkyy seuraavassa top-10-listassa.';
+        say(texts.uploadDone, 'success');
       }
     });
   }
 
-  document.getElementById('upload').addEventListener('change', function(event) {
+  function replaceList(bytes) {
+    withList(function(unlock) {
+      try {
+        storeUploadedList(bytes, unlock);
+      } catch (e) {
+        unlock();
+        console.error('sormilot: the uploaded list was not saved: ' + e);
+        say(texts.uploadNotSaved, 'problem');
+      }
+    });
+  }
+
+  var upload = byId('upload');
+  var uploadDialog = byId('upload-dialog');
+  byId('upload-button').addEventListener('click', function() { upload.click(); });
+  upload.addEventListener('change', function(event) {
     var file = event.target.files[0];
     event.target.value = '';
-    focusKeys();
     if (!file) return;
     if (file.size > kLargestList) {
-      page.reportProblem('sormilot: ' + file.name + ' is too large to be a top-ten list');
+      say(texts.tooLarge, 'problem');
       return;
     }
     file.arrayBuffer().then(function(buffer) {
-      withList(function(unlock) {
-        try {
-          storeUploadedList(new Uint8Array(buffer), unlock);
-        } catch (e) {
-          unlock();
-          page.reportProblem('sormilot: the uploaded list was not saved: ' + e);
-        }
-      });
+      var bytes = new Uint8Array(buffer);
+      byId('upload-preview').textContent = describeList(bytes);
+      uploadDialog.returnValue = '';
+      uploadDialog.onclose = function() {
+        focusKeys();
+        if (uploadDialog.returnValue === 'replace') replaceList(bytes);
+      };
+      uploadDialog.showModal();
     });
   });
 
   page.ended = function() {
     page.over = true;
     canvas.hidden = true;
-    document.getElementById('tools').hidden = true;
-    document.getElementById('ended').hidden = false;
-    document.getElementById('restart').focus();
+    side.hidden = true;
+    byId('ended').hidden = false;
+    byId('restart').focus();
   };
-  document.getElementById('restart').addEventListener('click', function() {
+  byId('restart').addEventListener('click', function() {
     location.reload();
   });
+
+  // --- The game. Opened from the file system the browser loads no WebAssembly, so the page
+  // says what to do instead of staying black.
+  function gameNotLoaded(what) {
+    if (what) console.error('sormilot: the game did not load: ' + what);
+    showNotice(location.protocol === 'file:' ? texts.fromFiles : texts.notLoaded);
+  }
 
   // Emscripten's settings: the stored files are mounted and loaded before the game's first frame.
   window.Module = {
@@ -242,19 +546,46 @@
       }
     },
     onAbort: function(what) {
-      page.reportProblem('sormilot: the game stopped: ' + what);
+      if (page.ready) {
+        page.reportProblem('sormilot: the game stopped: ' + what);
+      } else {
+        gameNotLoaded(what);
+      }
     },
     onRuntimeInitialized: function() {
+      page.ready = true;
+      byId('download').disabled = false;
+      byId('upload-button').disabled = false;
       FS.mkdir(kDirectory);
       try {
         FS.mount(IDBFS, {}, kDirectory);
       } catch (e) {
-        page.reportProblem('sormilot: the browser keeps no files here: ' + e);
+        console.error('sormilot: the browser keeps no files here: ' + e);
+        say(texts.noStorage, 'problem');
       }
       FS.syncfs(true, function(error) {
-        if (error) page.reportProblem('sormilot: the stored top-ten list could not be read: ' + error);
+        if (error) {
+          console.error('sormilot: the stored top-ten list could not be read: ' + error);
+          say(texts.listNotRead, 'problem');
+        }
         Module.callMain([]);
       });
     },
   };
+
+  if (location.protocol === 'file:') {
+    gameNotLoaded(null);
+  } else {
+    var script = document.createElement('script');
+    script.src = 'sormilot.js';
+    script.async = true;
+    script.onerror = function() { gameNotLoaded('sormilot.js'); };
+    document.body.appendChild(script);
+    // After the first visit the service worker serves the page when the network cannot.
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service_worker.js').catch(function(error) {
+        console.warn('sormilot: the page will not work offline: ' + error);
+      });
+    }
+  }
 })();
