@@ -1,22 +1,33 @@
 #!/bin/sh
-# Measures sormilot beside two typing tutors from Debian, tipp10 and klavaro, in one run and with
-# one tool (window_probe): exec to the first and the settled picture, processor use, wake-ups
-# and memory while waiting for a key, and key -> screen changed. Each program runs under an X
-# server of its own; the tutors get openbox, as their windows expect a window manager.
+# Measures sormilot beside two typing tutors from Debian, tipp10 and klavaro, and beside two
+# floors, in one run and with one tool (window_probe): exec to the first and the settled
+# picture, processor use, wake-ups and memory while waiting for a key, key -> screen changed,
+# and SIGTERM -> ended. The floors are a bare Xlib window (floor_xlib) and the least SDL2
+# program with the game's window set-up (floor_sdl); each program is set against its own:
+# sormilot against the SDL one, the others against the Xlib one. Each program runs under an X
+# server of its own; the tutors get openbox, as their windows expect a window manager. The
+# programs take turns, round after round, and the table gives the median of the rounds and
+# their spread.
 # Usage: bench/peers.sh [sormilot binary]   (default: a release build made here)
-#        PROGRAMS="tipp10" bench/peers.sh   measures only those named
+#        PROGRAMS="sormilot floor_sdl" bench/peers.sh   measures only those named
+#        BEFORE=/path/to/older/sormilot bench/peers.sh  also measures an older build, as "before"
+#        ROUNDS=3 IDLE_S=10 SIZE=1280x1024               the defaults
 # No figure is a pass or a fail: the table is for reading.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
 "$here/scripts/install-packages.sh" peers
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSORMILOT_BENCH=ON -DSORMILOT_TESTS=OFF >/dev/null
-cmake --build "$build" --target sormilot window_probe -j2 >/dev/null
+cmake --build "$build" --target sormilot window_probe floor_xlib floor_sdl -j2 >/dev/null
 sormilot=$(realpath "${1:-$build/sormilot}")
+before=${BEFORE:+$(realpath "$BEFORE")}
 probe="$build/bench/window_probe"
-# Seconds of each wait measured; keys sent for key -> screen.
-idle_s=10
+# Seconds of each wait measured; keys sent for key -> screen; the screen of sormilot and the
+# floors (the tutors' scripted clicks need theirs).
+idle_s=${IDLE_S:-10}
 key_count=40
+rounds=${ROUNDS:-3}
+size=${SIZE:-1280x1024}
 
 work=$(mktemp -d)
 xvfb=""
@@ -61,7 +72,7 @@ start_session() {
     home="$work/$1"
     mkdir -p "$home"
     cd "$home"
-    out="$work/$1.txt"
+    out="$work/$1.$round.txt"
     : >"$out"
 }
 
@@ -96,9 +107,10 @@ focus() {
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 }
 
-measure_sormilot() {
-    start_session sormilot 640x480 "fi"
-    launch "$sormilot"
+# measure_game NAME BINARY: the game from the intro to the menu.
+measure_game() {
+    start_session "$1" "$size" "fi"
+    launch "$2"
     idle intro
     xdotool key x
     sleep 0.5
@@ -106,12 +118,14 @@ measure_sormilot() {
     keys a BackSpace
     xdotool type Bench
     xdotool key Return
-    sleep 0.5
+    sleep 1
+    idle instructions
     xdotool key space
     # The 2-second pause before the first key is ringed.
     sleep 0.2
     "$probe" idle "$program" 1.5 | sed "s/^/pause_/" >>"$out"
-    sleep 1
+    # From the first second of the exercise on: its first change teaches the waits the rest.
+    sleep 1.4
     idle ringed
     "$probe" ringed 100
     sleep 0.5
@@ -119,7 +133,40 @@ measure_sormilot() {
     sleep 1
     # The new entry flashes in the list while the menu waits.
     idle menu
+    kill "$program"
+    while kill -0 "$program" 2>/dev/null; do sleep 0.1; done
+    # SIGTERM where the game sleeps longest: at the intro of a start of its own.
+    program=$(in_home "$probe" launch -- "$2" | awk '$1 == "pid" { print $2 }')
+    "$probe" stop "$program" >>"$out"
+    program=""
     stop_session
+}
+
+measure_sormilot() {
+    measure_game sormilot "$sormilot"
+}
+
+measure_before() {
+    measure_game before "$before"
+}
+
+# measure_floor NAME: a floor shows one picture and changes it on each key.
+measure_floor() {
+    start_session "$1" "$size" "fi"
+    launch "$build/bench/$1"
+    idle intro
+    keys a
+    "$probe" stop "$program" >>"$out"
+    program=""
+    stop_session
+}
+
+measure_floor_sdl() {
+    measure_floor floor_sdl
+}
+
+measure_floor_xlib() {
+    measure_floor floor_xlib
 }
 
 measure_tipp10() {
@@ -159,38 +206,63 @@ measure_klavaro() {
     stop_session
 }
 
-for name in ${PROGRAMS:-sormilot tipp10 klavaro}; do
-    "measure_$name"
+all="sormilot${before:+ before} floor_sdl floor_xlib tipp10 klavaro"
+programs=${PROGRAMS:-$all}
+round=1
+while [ "$round" -le "$rounds" ]; do
+    for name in $programs; do
+        "measure_$name"
+    done
+    round=$((round + 1))
 done
 
-if [ -n "${PROGRAMS:-}" ]; then
-    for name in $PROGRAMS; do
-        echo "== $name"
-        cat "$work/$name.txt"
-    done
-    exit 0
-fi
-
-# The table: one row a figure, sormilot's ratio to each peer.
-awk -v uptime="$(uptime)" '
-    FNR == 1 { file++ }
-    { value[file, $1] = $2 }
+# The table: one row a figure, one column a program: the median of the rounds, their spread,
+# and the ratio of the median to the program's floor.
+for name in $programs; do
+    cat "$work/$name".*.txt | sed "s/^/$name /"
+done | awk -v uptime="$(uptime)" -v programs="$programs" -v rounds="$rounds" '
+    { values[$1, $2] = values[$1, $2] " " $3 }
     END {
-        split("first_frame_ms settled_ms intro_cpu_pct ringed_cpu_pct menu_cpu_pct intro_wakeups_per_s ringed_wakeups_per_s menu_wakeups_per_s pause_wakeups_per_s pause_cpu_pct intro_rss_mib key_median_ms key_p95_ms", rows, " ")
-        split("exec -> first frame (ms)|exec -> settled intro (ms)|CPU at the intro/menu (% of a core)|CPU in an exercise, key ringed (%)|CPU in the flashing menu (%)|wake-ups/s at the intro/menu|wake-ups/s in an exercise|wake-ups/s in the flashing menu|wake-ups/s in the 2-s pause|CPU in the 2-s pause (%)|resident memory (MiB)|key -> screen median (ms)|key -> screen p95 (ms)", names, "|")
-        printf "| %-38s | %9s | %9s | %9s | %11s | %11s |\n", "figure", "sormilot", "tipp10", "klavaro", "s / tipp10", "s / klavaro"
-        printf "|%s|%s|%s|%s|%s|%s|\n", "----------------------------------------", "-----------", "-----------", "-----------", "-------------", "-------------"
+        split("first_frame_ms settled_ms stop_ms intro_cpu_pct instructions_cpu_pct ringed_cpu_pct menu_cpu_pct pause_cpu_pct intro_wakeups_per_s instructions_wakeups_per_s ringed_wakeups_per_s menu_wakeups_per_s pause_wakeups intro_rss_mib key_median_ms key_p95_ms", rows, " ")
+        split("exec -> first frame (ms)|exec -> settled intro (ms)|SIGTERM at the intro -> ended (ms)|CPU at the intro (% of a core)|CPU at the instructions (%)|CPU, key ringed (%)|CPU in the flashing menu (%)|CPU in the 2-s pause (%)|wake-ups/s at the intro|wake-ups/s at the instructions|wake-ups/s, key ringed|wake-ups/s in the flashing menu|wake-ups in the 2-s pause (1.5 s)|resident memory (MiB)|key -> screen median (ms)|key -> screen p95 (ms)", names, "|")
+        count = split(programs, program, " ")
+        floor_of["sormilot"] = "floor_sdl"; floor_of["before"] = "floor_sdl"
+        floor_of["floor_sdl"] = "floor_xlib"; floor_of["tipp10"] = "floor_xlib"
+        floor_of["klavaro"] = "floor_xlib"
+        header = sprintf("| %-34s |", "figure (median, spread, x floor)")
+        rule = "|------------------------------------|"
+        for (p = 1; p <= count; p++) {
+            header = header sprintf(" %-26s |", program[p])
+            rule = rule "----------------------------|"
+        }
+        print header
+        print rule
         for (i = 1; i in rows; i++) {
-            s = value[1, rows[i]]; t = value[2, rows[i]]; k = value[3, rows[i]]
-            if (s == "") s = "n/a"; if (t == "") t = "n/a"; if (k == "") k = "n/a"
-            printf "| %-38s | %9s | %9s | %9s | %11s | %11s |\n", names[i], s, t, k, ratio(s, t), ratio(s, k)
+            line = sprintf("| %-34s |", names[i])
+            for (p = 1; p <= count; p++) {
+                cell = "n/a"
+                m = median(values[program[p], rows[i]])
+                if (m != "") {
+                    cell = m " (" low " - " high ")"
+                    f = median(values[floor_of[program[p]], rows[i]])
+                    if (f != "" && f + 0 != 0) cell = cell sprintf(" x%.2f", m / f)
+                }
+                line = line sprintf(" %-26s |", cell)
+            }
+            print line
         }
         print ""
+        print rounds " rounds; floors: sormilot against floor_sdl, the others against floor_xlib"
         print "load: " uptime
     }
-    function ratio(a, b) {
-        if (a == "n/a" || b == "n/a" || b + 0 == 0) return "n/a"
-        return sprintf("%.2f", a / b)
+    # The median of the values in a list; sets low and high to their spread.
+    function median(list,    n, v, i, j, t) {
+        n = split(list, v, " ")
+        for (i = 1; i <= n; i++) if (v[i] == "n/a") return ""
+        if (n == 0) return ""
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        low = v[1]; high = v[n]
+        return n % 2 ? v[(n + 1) / 2] : sprintf("%.4g", (v[n / 2] + v[n / 2 + 1]) / 2)
     }
-' "$work/sormilot.txt" "$work/tipp10.txt" "$work/klavaro.txt"
-echo "not measured for the tutors: the menu that flashes and the 2-second pause are sormilot's own"
+'
+echo "not measured for the tutors and the floors: the game's own screens, the flashing menu and the pause"

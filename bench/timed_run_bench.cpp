@@ -139,6 +139,7 @@ class TimingClock final : public Clock {
         keyboard_.clockRead();
         return reading;
     }
+    void restUntil(float earlier, double seconds) override { clock_.restUntil(earlier, seconds); }
 
   private:
     Clock& clock_;

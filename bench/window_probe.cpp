@@ -1,18 +1,29 @@
 // Measures a program from outside, as its user meets it, on the X display in DISPLAY: the time
-// from exec to its first and its settled picture, the processor time, wake-ups and memory of its
-// process tree while it waits, and how long a key sent through XTest takes to change the window.
-// The same tool measures every program, so that their figures compare.
+// from exec to its first and its settled picture, the processor time and wake-ups of its
+// process tree while it waits, its memory, how long a key sent through XTest takes to change
+// the screen, and how long SIGTERM takes to end it. The same tool measures every program, so
+// that their figures compare.
+//
+// The screen is watched through the X server's damage reports, not by reading it in a loop: the
+// probe sleeps until something is drawn, and only then reads the pixels drawn over, to tell a
+// change from a redraw of the same picture. So it costs the program under test next to nothing
+// while it starts or answers a key.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +55,28 @@ struct Rect {
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    Rect joined(const Rect& other) const {
+        if (empty()) {
+            return other;
+        }
+        if (other.empty()) {
+            return *this;
+        }
+        const int left = std::min(x, other.x);
+        const int top = std::min(y, other.y);
+        const int right = std::max(x + width, other.x + other.width);
+        const int bottom = std::max(y + height, other.y + other.height);
+        return {left, top, right - left, bottom - top};
+    }
+    Rect clippedTo(const Rect& bounds) const {
+        const int left = std::max(x, bounds.x);
+        const int top = std::max(y, bounds.y);
+        const int right = std::min(x + width, bounds.x + bounds.width);
+        const int bottom = std::min(y + height, bounds.y + bounds.height);
+        return {left, top, right - left, bottom - top};
+    }
 };
 
 class XConnection {
@@ -65,73 +98,90 @@ class XConnection {
                     DisplayHeight(display_, DefaultScreen(display_))};
     }
 
-    // The largest window on screen: a program's own, or the frame a window manager put round it.
-    std::optional<Rect> largestWindow() const {
-        Window root_return = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, root(), &root_return, &parent, &children, &count) == 0) {
-            return std::nullopt;
-        }
-        std::optional<Rect> largest;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display_, children[i], &attributes) == 0 ||
-                attributes.map_state != IsViewable || attributes.width < 100 ||
-                attributes.height < 100) {
-                continue;
-            }
-            const Rect rect{attributes.x, attributes.y, attributes.width, attributes.height};
-            if (!largest || rect.width * rect.height > largest->width * largest->height) {
-                largest = rect;
-            }
-        }
-        XFree(children);
-        return largest;
-    }
-
   private:
     Display* display_;
 };
 
-// Reads a rectangle of the screen through shared memory, fast enough to poll it.
-class ScreenGrab {
+// The screen as last seen, kept up to date from the damage that the X server reports on it.
+class ScreenWatch {
   public:
-    ScreenGrab(const XConnection& x, Rect rect) : x_(x), rect_(clipped(x, rect)) {
+    explicit ScreenWatch(const XConnection& x) : x_(x), screen_(x.screen()) {
         Display* display = x.get();
+        int error_base = 0;
+        if (!XDamageQueryExtension(display, &damage_event_, &error_base)) {
+            throw std::runtime_error("the X server lacks DAMAGE");
+        }
         if (!XShmQueryExtension(display)) {
             throw std::runtime_error("the X server lacks MIT-SHM");
         }
         const int screen = DefaultScreen(display);
-        image_ =
-            XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                            ZPixmap, nullptr, &shm_, rect_.width, rect_.height);
-        shm_.shmid = shmget(IPC_PRIVATE, image_->bytes_per_line * image_->height, IPC_CREAT | 0600);
-        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        visual_ = DefaultVisual(display, screen);
+        depth_ = DefaultDepth(display, screen);
+        XImage* whole = XShmCreateImage(display, visual_, depth_, ZPixmap, nullptr, &shm_,
+                                        screen_.width, screen_.height);
+        if (whole->bits_per_pixel != 32) {
+            throw std::runtime_error("the probe reads 32-bit pixels only");
+        }
+        shm_.shmid = shmget(IPC_PRIVATE,
+                            static_cast<std::size_t>(whole->bytes_per_line) *
+                                static_cast<std::size_t>(whole->height),
+                            IPC_CREAT | 0600);
+        shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         shm_.readOnly = False;
         XShmAttach(display, &shm_);
         XSync(display, False);
         shmctl(shm_.shmid, IPC_RMID, nullptr);
+        whole->data = nullptr;
+        XDestroyImage(whole);
+        shown_.resize(static_cast<std::size_t>(screen_.width) *
+                      static_cast<std::size_t>(screen_.height));
+        damage_ = XDamageCreate(display, x.root(), XDamageReportRawRectangles);
+        refresh();
     }
-    ~ScreenGrab() {
+    ~ScreenWatch() {
+        XDamageDestroy(x_.get(), damage_);
         XShmDetach(x_.get(), &shm_);
-        XDestroyImage(image_);
+        XSync(x_.get(), False);
         shmdt(shm_.shmaddr);
     }
-    ScreenGrab(const ScreenGrab&) = delete;
-    ScreenGrab& operator=(const ScreenGrab&) = delete;
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
 
-    // The rectangle's pixels now.
-    const std::vector<char>& take() {
-        XShmGetImage(x_.get(), x_.root(), image_, rect_.x, rect_.y, AllPlanes);
-        pixels_.assign(image_->data, image_->data + image_->bytes_per_line * image_->height);
-        return pixels_;
+    // Forgets the damage reported so far and reads the whole screen: between measurements.
+    void refresh() {
+        XSync(x_.get(), False);
+        takeDamage();
+        readBack(screen_);
     }
 
-    // The palette index nearest to the colour of a pixel of the last grab.
+    // Sleeps until damage changes pixels, or until the deadline: when the first report of that
+    // change came.
+    std::optional<SteadyClock::time_point> nextChange(SteadyClock::time_point deadline) {
+        Display* display = x_.get();
+        for (;;) {
+            if (XPending(display) == 0) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+                if (left <= 0ms) {
+                    return std::nullopt;
+                }
+                pollfd connection{ConnectionNumber(display), POLLIN, 0};
+                poll(&connection, 1, static_cast<int>(left.count()));
+                continue;
+            }
+            const SteadyClock::time_point reported = SteadyClock::now();
+            const Rect damaged = takeDamage();
+            if (!damaged.empty() && readBack(damaged)) {
+                return reported;
+            }
+        }
+    }
+
+    // The palette index nearest to a pixel's colour as last read.
     int paletteAt(int x_px, int y_px) const {
-        const unsigned long rgb = XGetPixel(image_, x_px, y_px);
+        const std::uint32_t rgb =
+            shown_[static_cast<std::size_t>(y_px) * static_cast<std::size_t>(screen_.width) +
+                   static_cast<std::size_t>(x_px)];
         int nearest = 0;
         long nearest_distance = -1;
         for (int i = 0; i < static_cast<int>(sormilot::kPaletteRgb.size()); ++i) {
@@ -149,28 +199,62 @@ class ScreenGrab {
         return nearest;
     }
 
+    const Rect& screen() const { return screen_; }
+
   private:
-    static Rect clipped(const XConnection& x, Rect rect) {
-        const Rect screen = x.screen();
-        rect.x = std::clamp(rect.x, 0, screen.width - 1);
-        rect.y = std::clamp(rect.y, 0, screen.height - 1);
-        rect.width = std::min(rect.width, screen.width - rect.x);
-        rect.height = std::min(rect.height, screen.height - rect.y);
-        return rect;
+    // The bounds of every damage reported and read so far.
+    Rect takeDamage() {
+        Display* display = x_.get();
+        Rect damaged;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == damage_event_ + XDamageNotify) {
+                const XRectangle& area = reinterpret_cast<XDamageNotifyEvent*>(&event)->area;
+                damaged = damaged.joined(Rect{area.x, area.y, area.width, area.height});
+            }
+        }
+        return damaged.clippedTo(screen_);
+    }
+
+    // Reads the rectangle into the picture as seen; true when a pixel changed.
+    bool readBack(const Rect& rect) {
+        XImage* part = XShmCreateImage(x_.get(), visual_, depth_, ZPixmap, shm_.shmaddr, &shm_,
+                                       rect.width, rect.height);
+        XShmGetImage(x_.get(), x_.root(), part, rect.x, rect.y, AllPlanes);
+        bool changed = false;
+        for (int row = 0; row < rect.height; ++row) {
+            const auto* read = reinterpret_cast<const std::uint32_t*>(
+                part->data + static_cast<std::ptrdiff_t>(row) * part->bytes_per_line);
+            std::uint32_t* seen =
+                shown_.data() +
+                static_cast<std::size_t>(rect.y + row) * static_cast<std::size_t>(screen_.width) +
+                static_cast<std::size_t>(rect.x);
+            const std::size_t bytes = static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t);
+            if (std::memcmp(seen, read, bytes) != 0) {
+                changed = true;
+                std::memcpy(seen, read, bytes);
+            }
+        }
+        part->data = nullptr;
+        XDestroyImage(part);
+        return changed;
     }
 
     const XConnection& x_;
-    Rect rect_;
+    Rect screen_;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    int damage_event_ = 0;
+    Damage damage_ = 0;
     XShmSegmentInfo shm_{};
-    XImage* image_ = nullptr;
-    std::vector<char> pixels_;
+    std::vector<std::uint32_t> shown_;
 };
 
 // Starts the command and watches the screen until it has stood still for a second.
 int launch(char** command) {
     XConnection x;
-    ScreenGrab grab(x, x.screen());
-    const std::vector<char> blank = grab.take();
+    ScreenWatch watch(x);
     const SteadyClock::time_point exec_at = SteadyClock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -184,24 +268,22 @@ int launch(char** command) {
     }
     std::optional<SteadyClock::time_point> first_change;
     SteadyClock::time_point last_change = exec_at;
-    std::vector<char> previous = blank;
-    while (SteadyClock::now() - exec_at < 30s) {
-        const std::vector<char>& now = grab.take();
-        const SteadyClock::time_point at = SteadyClock::now();
-        if (now != previous) {
-            if (!first_change) {
-                first_change = at;
-            }
-            last_change = at;
-            previous = now;
-        } else if (first_change && at - last_change >= 1s) {
+    const SteadyClock::time_point give_up = exec_at + 30s;
+    for (;;) {
+        const SteadyClock::time_point quiet_until =
+            first_change ? std::min(last_change + 1s, give_up) : give_up;
+        const auto change = watch.nextChange(quiet_until);
+        if (!change) {
             break;
         }
-        std::this_thread::sleep_for(1ms);
+        if (!first_change) {
+            first_change = change;
+        }
+        last_change = *change;
     }
     std::printf("pid %d\n", pid);
     if (first_change) {
-        std::printf("first_frame_ms %.1f\nsettled_ms %.1f\n", msBetween(exec_at, *first_change),
+        std::printf("first_frame_ms %.2f\nsettled_ms %.2f\n", msBetween(exec_at, *first_change),
                     msBetween(exec_at, last_change));
     } else {
         std::printf("first_frame_ms n/a\nsettled_ms n/a\n");
@@ -211,7 +293,7 @@ int launch(char** command) {
 
 // One process of the tree as /proc shows it.
 struct ProcessSample {
-    double cpu_s = 0;       // on a processor, all threads
+    double cpu_s = 0;       // on a processor, all threads, from the scheduler's statistics
     long switches = 0;      // voluntary context switches of all threads: sleeps, i.e. wake-ups
     long resident_kib = 0;  // resident memory
 };
@@ -268,7 +350,8 @@ ProcessSample sampleTree(int root_pid) {
         sum.resident_kib += statusField(readFile(process / "status"), "VmRSS");
         std::error_code error;
         for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
-            // Nanoseconds on a processor: finer than the clock ticks of /proc/PID/stat.
+            // Nanoseconds on a processor: the clock ticks of /proc/PID/stat are far too coarse
+            // for a program that sleeps.
             sum.cpu_s += std::atof(readFile(task.path() / "schedstat").c_str()) / 1e9;
             sum.switches +=
                 statusField(readFile(task.path() / "status"), "voluntary_ctxt_switches");
@@ -283,9 +366,31 @@ int idle(int pid, double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const ProcessSample after = sampleTree(pid);
     const double wall_s = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    std::printf("cpu_pct %.3f\nwakeups_per_s %.1f\nrss_mib %.1f\n",
+    std::printf("cpu_pct %.4f\nwakeups_per_s %.2f\nwakeups %ld\nrss_mib %.1f\n",
                 100 * (after.cpu_s - before.cpu_s) / wall_s,
-                (after.switches - before.switches) / wall_s, after.resident_kib / 1024.0);
+                static_cast<double>(after.switches - before.switches) / wall_s,
+                after.switches - before.switches, after.resident_kib / 1024.0);
+    return 0;
+}
+
+// Sends SIGTERM and times it until the process has ended.
+int stop(int pid) {
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0) {
+        throw std::runtime_error("no process " + std::to_string(pid));
+    }
+    const SteadyClock::time_point sent = SteadyClock::now();
+    kill(pid, SIGTERM);
+    pollfd ended{process, POLLIN, 0};
+    const bool in_time = poll(&ended, 1, 5000) == 1;
+    const SteadyClock::time_point seen = SteadyClock::now();
+    close(process);
+    if (!in_time) {
+        kill(pid, SIGKILL);
+        std::printf("stop_ms n/a\n");
+        return 0;
+    }
+    std::printf("stop_ms %.2f\n", msBetween(sent, seen));
     return 0;
 }
 
@@ -304,14 +409,10 @@ void press(const XConnection& x, unsigned code, bool down) {
 }
 
 // Sends `count` keys, cycling through the names, each a random moment after the last, and
-// times each until the largest window's pixels change.
+// times each until the screen's pixels change.
 int keys(int count, const std::vector<std::string>& names) {
     XConnection x;
-    const std::optional<Rect> window = x.largestWindow();
-    if (!window) {
-        throw std::runtime_error("no window on screen");
-    }
-    ScreenGrab grab(x, *window);
+    ScreenWatch watch(x);
     std::vector<unsigned> codes;
     for (const std::string& name : names) {
         codes.push_back(keyCodeOf(x, name.c_str()));
@@ -322,19 +423,16 @@ int keys(int count, const std::vector<std::string>& names) {
     int unchanged = 0;
     for (int i = 0; i < count; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
-        const std::vector<char> before = grab.take();
+        watch.refresh();
         const unsigned code = codes[static_cast<std::size_t>(i) % codes.size()];
         // Some programs act on the release: a short stroke, timed from the press.
         const SteadyClock::time_point sent = SteadyClock::now();
         press(x, code, true);
         press(x, code, false);
-        while (grab.take() == before && SteadyClock::now() - sent < 1s) {
-        }
-        const SteadyClock::time_point seen = SteadyClock::now();
-        if (seen - sent >= 1s) {
-            ++unchanged;
+        if (const auto seen = watch.nextChange(sent + 1s)) {
+            delays_ms.push_back(msBetween(sent, *seen));
         } else {
-            delays_ms.push_back(msBetween(sent, seen));
+            ++unchanged;
         }
     }
     if (delays_ms.empty()) {
@@ -345,7 +443,7 @@ int keys(int count, const std::vector<std::string>& names) {
     const auto at = [&](double fraction) {
         return delays_ms[static_cast<std::size_t>(fraction * (delays_ms.size() - 1) + 0.5)];
     };
-    std::printf("key_median_ms %.2f\nkey_p95_ms %.2f\nkeys_measured %zu\nkeys_unchanged %d\n",
+    std::printf("key_median_ms %.3f\nkey_p95_ms %.3f\nkeys_measured %zu\nkeys_unchanged %d\n",
                 at(0.5), at(0.95), delays_ms.size(), unchanged);
     return 0;
 }
@@ -353,26 +451,41 @@ int keys(int count, const std::vector<std::string>& names) {
 // Waits until the screen has not changed for the quiet time; fails after the timeout.
 int settle(double quiet_s, double timeout_s) {
     XConnection x;
-    ScreenGrab grab(x, x.screen());
-    std::vector<char> previous = grab.take();
-    const auto start = SteadyClock::now();
-    auto last_change = start;
-    while (SteadyClock::now() - last_change < std::chrono::duration<double>(quiet_s)) {
-        if (SteadyClock::now() - start > std::chrono::duration<double>(timeout_s)) {
+    ScreenWatch watch(x);
+    const auto give_up = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                  std::chrono::duration<double>(timeout_s));
+    const auto quiet =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(quiet_s));
+    for (;;) {
+        const auto quiet_until = SteadyClock::now() + quiet;
+        if (quiet_until > give_up) {
             std::fprintf(stderr, "window_probe: the screen did not settle\n");
             return 1;
         }
-        std::this_thread::sleep_for(5ms);
-        const std::vector<char>& now = grab.take();
-        if (now != previous) {
-            previous = now;
-            last_change = SteadyClock::now();
+        if (!watch.nextChange(quiet_until)) {
+            return 0;
         }
     }
-    return 0;
 }
 
-// The game's keyboard picture, drawn 1:1 at the top left of a 640 x 480 screen.
+// Where the game's 640 x 480 picture stands on its full-screen window: the largest whole scale
+// that fits, centred.
+struct Picture {
+    explicit Picture(const Rect& screen)
+        : scale(std::max(std::min(screen.width / 640, screen.height / 480), 1)),
+          left_px((screen.width - 640 * scale) / 2),
+          top_px((screen.height - 480 * scale) / 2) {}
+
+    int paletteAt(const ScreenWatch& watch, int x_px, int y_px) const {
+        return watch.paletteAt(left_px + x_px * scale, top_px + y_px * scale);
+    }
+
+    int scale;
+    int left_px;
+    int top_px;
+};
+
+// The game's keyboard picture, in the picture's own pixels.
 constexpr int kRingColour = 14;
 constexpr int kBarColour = 10;
 constexpr int kBarTestRow_px = 410;
@@ -383,24 +496,24 @@ constexpr int kKeyWidth_px = 32;
 constexpr int kPlaceOfHomeKey[8] = {1, 2, 3, 4, 7, 8, 9, 10};
 const char* const kHomeKeyNames[8] = {"a", "s", "d", "f", "j", "k", "l", "odiaeresis"};
 
-bool ringed(const ScreenGrab& grab, int place) {
+bool ringed(const ScreenWatch& watch, const Picture& picture, int place) {
     const int left_px = 32 * place + 75;
     const int middle_y_px = (kKeyTop_px + kKeyBottom_px) / 2;
-    return grab.paletteAt(left_px + 2, middle_y_px) == kRingColour &&
-           grab.paletteAt(left_px + kKeyWidth_px - 2, middle_y_px) == kRingColour &&
-           grab.paletteAt(left_px + kKeyWidth_px / 2, kKeyTop_px + 2) == kRingColour;
+    return picture.paletteAt(watch, left_px + 2, middle_y_px) == kRingColour &&
+           picture.paletteAt(watch, left_px + kKeyWidth_px - 2, middle_y_px) == kRingColour &&
+           picture.paletteAt(watch, left_px + kKeyWidth_px / 2, kKeyTop_px + 2) == kRingColour;
 }
 
 // The one ringed home key (0-7) once the progress bar shows `correct` keys; none before.
-std::optional<int> ringedKey(const ScreenGrab& grab, int correct) {
+std::optional<int> ringedKey(const ScreenWatch& watch, const Picture& picture, int correct) {
     const int bar_right_px = 51 + 3 * correct;
-    if (grab.paletteAt(bar_right_px, kBarTestRow_px) != kBarColour ||
-        grab.paletteAt(bar_right_px + 1, kBarTestRow_px) == kBarColour) {
+    if (picture.paletteAt(watch, bar_right_px, kBarTestRow_px) != kBarColour ||
+        picture.paletteAt(watch, bar_right_px + 1, kBarTestRow_px) == kBarColour) {
         return std::nullopt;
     }
     std::optional<int> found;
     for (int key = 0; key < 8; ++key) {
-        if (ringed(grab, kPlaceOfHomeKey[key])) {
+        if (ringed(watch, picture, kPlaceOfHomeKey[key])) {
             if (found) {
                 return std::nullopt;
             }
@@ -414,22 +527,21 @@ std::optional<int> ringedKey(const ScreenGrab& grab, int correct) {
 // the keys struck so far.
 int ringed(int count) {
     XConnection x;
-    ScreenGrab grab(x, Rect{0, 0, 640, 480});
+    ScreenWatch watch(x);
+    const Picture picture(watch.screen());
     std::vector<unsigned> codes;
     for (const char* name : kHomeKeyNames) {
         codes.push_back(keyCodeOf(x, name));
     }
-    const auto start = SteadyClock::now();
+    const auto give_up = SteadyClock::now() + 120s;
     for (int correct = 0; correct < count; ++correct) {
-        std::optional<int> key;
+        std::optional<int> key = ringedKey(watch, picture, correct);
         while (!key) {
-            if (SteadyClock::now() - start > 120s) {
+            if (!watch.nextChange(give_up)) {
                 std::fprintf(stderr, "window_probe: no ringed key after %d keys\n", correct);
                 return 1;
             }
-            std::this_thread::sleep_for(2ms);
-            grab.take();
-            key = ringedKey(grab, correct);
+            key = ringedKey(watch, picture, correct);
         }
         const unsigned code = codes[static_cast<std::size_t>(*key)];
         press(x, code, true);
@@ -449,6 +561,9 @@ int main(int argc, char** argv) {
         if (mode == "idle" && argc == 4) {
             return idle(std::atoi(argv[2]), std::atof(argv[3]));
         }
+        if (mode == "stop" && argc == 3) {
+            return stop(std::atoi(argv[2]));
+        }
         if (mode == "keys" && argc > 3) {
             return keys(std::atoi(argv[2]), std::vector<std::string>(argv + 3, argv + argc));
         }
@@ -463,7 +578,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr,
-                 "usage: window_probe launch -- COMMAND... | idle PID SECONDS |\n"
+                 "usage: window_probe launch -- COMMAND... | idle PID SECONDS | stop PID |\n"
                  "       keys COUNT KEYSYM... | settle QUIET_S TIMEOUT_S | ringed COUNT\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `make run` or `make test` needs, only those that are missing.
-# Usage: scripts/install-packages.sh run|check|test|web|windows|bench|deb|peers
+# Usage: scripts/install-packages.sh run|check|test|web|windows|bench|reaction|deb|peers
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev console-setup-linux)
@@ -40,11 +40,15 @@ case "${1:-}" in
         # A signed build signs with osslsigncode.
         [[ -z "${SORMILOT_SIGNING_CERT:-}" ]] || wanted+=(osslsigncode)
         ;;
-    bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev) ;;
+    bench) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxdamage-dev) ;;
+    # bench/reaction.sh: the desktop build and the page in both browsers, played from outside.
+    reaction) wanted=("${run_packages[@]}" "${test_packages[@]}" libxext-dev libxdamage-dev "${web_packages[@]}"
+        "${web_test_packages[@]}") ;;
     # bench/peers.sh: two typing tutors to compare with, and a window manager for them.
-    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev tipp10 klavaro openbox) ;;
+    peers) wanted=("${run_packages[@]}" "${test_packages[@]}" libxtst-dev libxext-dev libxdamage-dev tipp10
+        klavaro openbox) ;;
     *)
-        echo "usage: $0 run|check|test|web|windows|bench|deb|peers" >&2
+        echo "usage: $0 run|check|test|web|windows|bench|reaction|deb|peers" >&2
         exit 2
         ;;
 esac

@@ -53,6 +53,8 @@ constexpr Texts kEnglishTexts = {
     .elapsed_caption = {2, 65, 16, "Time elapsed:"},
     .progress_caption = {24, 10, 71, "Test progress:"},
     .get_ready = {15, 20, 18, "Get ready..."},
+    .keys_away = {{{15, 20, 29, "Paused: keyboard focus lost."},
+                   {16, 20, 28, "The clock waits for you."}}},
     .test_over = {20, 5, 76, "Test over! Press Enter to continue..."},
 
     .heading_before_name = {1, 1, 63, "                  Your results, "},

@@ -57,6 +57,8 @@ constexpr Texts kFinnishTexts = {
     .elapsed_caption = {2, 65, 16, "Aikaa kulunut:"},
     .progress_caption = {24, 10, 71, "Testin edistyminen:"},
     .get_ready = {15, 20, 18, "Valmiina..."},
+    .keys_away = {{{15, 20, 29, "Tauko: peli ei saa näppäimiä."_cp437},
+                   {16, 20, 28, "Kello seisoo, kunnes palaat."}}},
     .test_over = {20, 5, 76, "Testi päättyi! Paina enteriä jatkaaksesi..."_cp437},
 
     .heading_before_name = {1, 1, 63, "                  Tuloksesi, "},

@@ -41,10 +41,12 @@ struct Texts {
     std::array<PlacedText, 9> instructions_after_keys;
 
     // The test screen: the captions of the keyboard picture, the pause line (which the test
-    // wipes with `width` blanks) and the end message.
+    // wipes with `width` blanks), the two lines while the keys go to another window (wiped
+    // likewise) and the end message.
     PlacedText elapsed_caption;
     PlacedText progress_caption;
     PlacedText get_ready;
+    std::array<PlacedText, 2> keys_away;
     PlacedText test_over;
 
     // The results screen: the heading before the name and after it, the heading without a name,

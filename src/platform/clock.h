@@ -12,6 +12,12 @@ class Clock {
 
     // Seconds since local midnight to hundredths, as a float; starts again at 0 at midnight.
     virtual float read() = 0;
+    // Sleeps until a hundredth before the clock is `seconds` past `earlier`, one of its
+    // readings, so that a loop that reads it until then wakes once instead of at every
+    // hundredth; the loop's own reads still find the end. What was drawn is shown first, keys
+    // struck meanwhile stay queued, and a stop signal throws QuitRequested. A clock that moves
+    // only when it is read returns at once.
+    virtual void restUntil(float earlier, double seconds) = 0;
 };
 
 // Seconds from one clock reading to a later one, in double; a test that runs across

@@ -18,6 +18,9 @@ class Keyboard {
     virtual PlacedKey pollPlaced() = 0;
     // The same, for the screens that read only what a key typed.
     KeyText poll() { return pollPlaced().text; }
+    // False while the keys go elsewhere: another window, tab or program has the keyboard, or
+    // the window is minimised or hidden. Keys struck meanwhile never reach the game.
+    virtual bool hasFocus() const { return true; }
 };
 
 }  // namespace sormilot

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 
 #include "screen/framebuffer.h"
@@ -32,6 +34,12 @@ class PictureDisplay {
     // pass with nothing in between (the flashing entry): a display whose frames cost more than
     // they are worth shows fewer of them.
     virtual double animationPeriod_s() const { return refreshPeriod_s(); }
+    // Waits until what was shown last is on the screen and returns the steady clock's time at
+    // which it got there. A display that has put it there before its show call returns has
+    // nothing to wait for and returns nothing.
+    virtual std::optional<std::chrono::steady_clock::time_point> awaitOnScreen() {
+        return std::nullopt;
+    }
 };
 
 }  // namespace sormilot

@@ -1,6 +1,7 @@
 #include "typing/timed_run.h"
 
 #include <cmath>
+#include <string>
 
 #include "screen/palette.h"
 #include "text/cp437.h"
@@ -47,6 +48,7 @@ void pauseBeforeTest(Platform& platform, GameState& state, const DrawnLabels& dr
     platform.screen.setColour(kLightGreen);
     platform.screen.printAt(get_ready.row, get_ready.col, get_ready.text);
     // Keys struck meanwhile stay queued for the first poll after the first target is shown.
+    platform.clock.restUntil(state.PauseStartTime, kPause_s);
     while (secondsBetween(state.PauseStartTime, platform.clock.read()) <= kPause_s) {
     }
     platform.screen.printAt(get_ready.row, get_ready.col,
@@ -105,6 +107,33 @@ bool isTarget(const PlacedKey& key, const GameState& state, const KeyLabels& lab
     return state.UpperKey == KeyText(1, labels.at(wanted.place));
 }
 
+// The two lines while the keys are away, or as many blanks as each may take.
+void printAwayLines(Screen& screen, const Texts& texts, bool shown) {
+    screen.setColour(kLightGreen);
+    for (const PlacedText& line : texts.keys_away) {
+        screen.printAt(line.row, line.col,
+                       shown ? std::string(line.text)
+                             : std::string(static_cast<std::size_t>(line.width), ' '));
+    }
+}
+
+// The keys went to another window: the clock stands until they come back, and then the ringed
+// key is shown again and timed from then on. The elapsed time leaves the gap out.
+void pauseWhileAway(Platform& platform, GameState& state, const DrawnLabels& drawn) {
+    const float away_since = platform.clock.read();
+    ShowTarget(platform.screen, 0, drawn.labels);
+    printAwayLines(platform.screen, textsOf(state.ScreenLanguage), true);
+    while (!platform.keyboard.hasFocus()) {
+        // A key can come only with the focus, before the ring is back: it answers nothing.
+        platform.keyboard.poll();
+    }
+    printAwayLines(platform.screen, textsOf(state.ScreenLanguage), false);
+    showTarget(platform, state, drawn);
+    const double away_s = secondsBetween(away_since, state.TargetShownTime);
+    state.TestStartTime =
+        static_cast<float>(std::fmod(state.TestStartTime + away_s, kSecondsPerDay));
+}
+
 enum class WaitResult { Correct, Esc };
 
 WaitResult waitForTarget(Platform& platform, GameState& state, DrawnLabels& drawn) {
@@ -114,6 +143,9 @@ WaitResult waitForTarget(Platform& platform, GameState& state, DrawnLabels& draw
         const PlacedKey key = platform.keyboard.pollPlaced();
         state.LastKey = key.text;
         if (state.LastKey.empty()) {
+            if (!platform.keyboard.hasFocus()) {
+                pauseWhileAway(platform, state, drawn);
+            }
             continue;
         }
         if (state.LastKey.size() == 1 && state.LastKey[0] == keys::kEsc) {

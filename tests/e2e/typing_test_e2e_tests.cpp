@@ -1,5 +1,7 @@
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "game_window.h"
 #include "keyboard_probe.h"
@@ -92,6 +94,51 @@ TEST_F(TypingTest, EscAbandonsTheTestAtOnceAfterTheTwoSecondPause) {
     }
     game.key("Escape");
     EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  5 "_cp437, kLightGreen, 2000ms));
+    game.key("Escape Escape");
+    EXPECT_TRUE(game.exitsWith(0));
+}
+
+// The seconds of the elapsed time on the test screen (" 0 : 12 ").
+int elapsedSeconds(const Screenshot& screen) {
+    const std::string shown = screen.grid().text(3, 70, 8);
+    const std::size_t colon = shown.find(':');
+    return colon == std::string::npos ? -1 : std::atoi(shown.c_str() + colon + 1);
+}
+
+TEST_F(TypingTest, AnotherWindowWithTheKeysStopsTheClockUntilTheyComeBack) {
+    GameWindow game(session());
+    reachTheTest(game);
+    std::optional<int> key = nextTarget(game, 0);
+    ASSERT_TRUE(key.has_value());
+    game.key(keyNameOfHomeKey(*key));
+    key = nextTarget(game, 1);
+    ASSERT_TRUE(key.has_value());
+
+    // Out of the way of the lines, the ring and the elapsed time.
+    const XWindow other = session().openWindow(540, 430, {100, 50});
+    session().focus(other);
+    ASSERT_TRUE(game.waitForText(15, 20, "Tauko: peli ei saa näppäimiä."_cp437, kLightGreen));
+    ASSERT_TRUE(game.waitForText(16, 20, "Kello seisoo, kunnes palaat."_cp437, kLightGreen));
+    const auto away = game.screenshot();
+    ASSERT_NE(away, nullptr);
+    EXPECT_FALSE(ringedHomeKey(away->pixels()).has_value()) << "a key is ringed while away";
+    const int seconds_before = elapsedSeconds(*away);
+    game.key(keyNameOfHomeKey(*key));  // into the other window
+    std::this_thread::sleep_for(4s);
+
+    // Wine makes a window active again only at a click in it.
+    session().focus(game.window());
+    session().click(game.window(), 600, 470);
+    EXPECT_EQ(nextTarget(game, 1), key) << "the same key is ringed again";
+    const auto back = game.screenshot();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->reads(15, 20, std::string(29, ' '), kLightGreen));
+    EXPECT_LE(elapsedSeconds(*back), seconds_before + 1) << "the time away was counted";
+    game.key(keyNameOfHomeKey(*key));
+    EXPECT_TRUE(nextTarget(game, 2).has_value());
+    game.key("Escape");
+    EXPECT_TRUE(game.waitForText(7, 4, "Näppäilyjä yhteensä  2 "_cp437, kLightGreen, 2000ms))
+        << "the key struck in the other window counted";
     game.key("Escape Escape");
     EXPECT_TRUE(game.exitsWith(0));
 }

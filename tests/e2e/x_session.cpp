@@ -309,6 +309,11 @@ void XSession::setLayout(const std::vector<std::string>& layout) {
     }
 }
 
+void XSession::click(XWindow window, int x, int y) {
+    runXdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                std::to_string(y), "click", "1"});
+}
+
 void XSession::runXdotool(std::vector<std::string> arguments) {
     ProcessOptions options;
     options.argv = {"xdotool"};
@@ -345,6 +350,15 @@ void XSession::focus(XWindow window) {
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XSync(display_, False);
+}
+
+XWindow XSession::openWindow(int x, int y, PixelSize size) {
+    const Window window = XCreateSimpleWindow(
+        display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(size.width),
+        static_cast<unsigned>(size.height), 0, 0, WhitePixel(display_, DefaultScreen(display_)));
+    XMapRaised(display_, window);
+    XSync(display_, False);
+    return window;
 }
 
 PixelSize XSession::windowSize(XWindow window) {

@@ -67,6 +67,10 @@ class XSession {
     // The windows on the screen, two levels deep, for a message that says what was there.
     std::string describeWindows();
     void focus(XWindow window);
+    // A click of the first button at (x, y) of the window, as a person would give it.
+    void click(XWindow window, int x, int y);
+    // A plain window of another program, mapped on top at (x, y) of the screen.
+    XWindow openWindow(int x, int y, PixelSize size);
     PixelSize windowSize(XWindow window);
     PixelSize screenSize();
     // Null, with the reason, when the window cannot be read (it has gone, say).

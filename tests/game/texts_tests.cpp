@@ -39,6 +39,7 @@ std::vector<NamedText> placedTexts(const Texts& t) {
     add(all, "elapsed_caption", t.elapsed_caption);
     add(all, "progress_caption", t.progress_caption);
     add(all, "get_ready", t.get_ready);
+    add(all, "keys_away", t.keys_away);
     add(all, "test_over", t.test_over);
     add(all, "heading_before_name", t.heading_before_name);
     add(all, "heading_after_name", t.heading_after_name);

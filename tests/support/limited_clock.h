@@ -18,6 +18,7 @@ class LimitedClock final : public Clock {
         }
         return clock_.read();
     }
+    void restUntil(float earlier, double seconds) override { clock_.restUntil(earlier, seconds); }
 
   private:
     static constexpr long kMaxReads = 1'000'000;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,8 +23,13 @@ class RecordingDisplay final : public PictureDisplay {
     void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
     double refreshPeriod_s() const override { return refresh_period_s_; }
     double animationPeriod_s() const override { return animation_period_s_; }
+    std::optional<std::chrono::steady_clock::time_point> awaitOnScreen() override {
+        return on_screen_at;
+    }
 
     std::vector<Regions> shown;
+    // What awaitOnScreen tells: nothing, as a display that shows at once.
+    std::optional<std::chrono::steady_clock::time_point> on_screen_at;
 
   private:
     double refresh_period_s_;

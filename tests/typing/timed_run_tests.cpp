@@ -365,6 +365,7 @@ class WatchingClock final : public Clock {
                          state_.TargetShownTime, state_.HitTime});
         return reading;
     }
+    void restUntil(float earlier, double seconds) override { clock_.restUntil(earlier, seconds); }
 
     std::vector<Read> reads;
 
@@ -425,6 +426,72 @@ TEST(TimedRun, ClockIsReadAfterTheTargetIsDrawnAndBeforeTheHitIsCounted) {
     }
     EXPECT_EQ(shown, 21);
     EXPECT_EQ(hits, 20);
+}
+
+TEST(TimedRun, KeysAwayStopTheClockAndTheRingComesBackTimedAnew) {
+    Bench bench;
+    ScriptedRandom random({drawing(3), drawing(5)});
+    ScriptedKeyboard& keyboard = bench.headless.keyboard();
+    TextGrid grid(bench.framebuffer());
+    const std::string_view first_line = "Tauko: peli ei saa näppäimiä."_cp437;
+    const std::string_view second_line = "Kello seisoo, kunnes palaat."_cp437;
+    struct Picture {
+        std::optional<SeenTarget> ring;
+        std::string line15;
+        std::string line16;
+        std::string elapsed;
+        bool green = false;
+    };
+    enum class Phase { Before, Ringed, Lost, Away, Back } phase = Phase::Before;
+    std::optional<Picture> away;
+    std::optional<Picture> back;
+    double back_at_s = 0;
+    keyboard.setPlayer([&](ScriptedKeyboard& keys) {
+        const double now_s = bench.headless.clock().time();
+        const Picture picture{support::readRingedKey(bench.framebuffer()), grid.line(15),
+                              grid.line(16), bench.elapsedShown(),
+                              grid.reads(15, 20, first_line, kLightGreen) &&
+                                  grid.reads(16, 20, second_line, kLightGreen)};
+        if (phase == Phase::Before && picture.ring) {
+            // Away for 30 s from 10 s into the test.
+            keys.loseFocus(now_s + 10.0, now_s + 40.0);
+            phase = Phase::Ringed;
+        } else if (phase == Phase::Ringed && !keys.hasFocus()) {
+            phase = Phase::Lost;  // the poll that the game sees the loss after
+        } else if (phase == Phase::Lost) {
+            away = picture;  // from the game's wait
+            // Struck in the other window.
+            keys.type("d", now_s + 2.0);
+            phase = Phase::Away;
+        } else if (phase == Phase::Away && keys.hasFocus()) {
+            back = picture;
+            back_at_s = now_s;
+            keys.type("d", now_s + 0.5);
+            keys.type(keys::plain(keys::kEsc), now_s + 1.0);
+            phase = Phase::Back;
+        }
+        return true;
+    });
+    EXPECT_EQ(bench.run(random), TestOutcome::Aborted);
+    const GameState& s = bench.state;
+
+    ASSERT_TRUE(away.has_value());
+    EXPECT_FALSE(away->ring.has_value()) << "no key is ringed while the keys are away";
+    EXPECT_TRUE(away->green);
+    EXPECT_EQ(away->line15, std::string(19, ' ') + std::string(first_line));
+    EXPECT_EQ(away->line16, std::string(19, ' ') + std::string(second_line));
+    EXPECT_EQ(away->elapsed, " 0 : 10 ");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->ring, (SeenTarget{3, 0})) << "the same key, ringed again";
+    EXPECT_EQ(back->line15, "");
+    EXPECT_EQ(back->line16, "");
+    EXPECT_EQ(back->elapsed, " 0 : 10 ");
+
+    // The D struck away was lost; the one after came 0.5 s after the ring came back.
+    EXPECT_EQ(s.CorrectCount, 1);
+    EXPECT_EQ(s.ErrorCount, 0);
+    EXPECT_NEAR(s.FingerStats[3].timeSum, 0.5, kReadSlack_s);
+    EXPECT_NEAR(s.TestEndTime - s.TestStartTime, 10.0 + 1.0, kReadSlack_s);
 }
 
 TEST(TimedRun, ElapsedTimeShowsWholeMinutesAndSecondsUnpadded) {

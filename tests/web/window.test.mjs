@@ -138,3 +138,36 @@ testInEngines('in a window with the US layout the keys count by place, labelled 
     assert.ok((await readScreen(page)).endMessageShown, `the test stopped at ${answered?.correct}`);
   }, ['us']);
 });
+
+// The seconds of the elapsed time on the test screen (" 0 : 12 ").
+function elapsedSeconds(screen) {
+  return parseInt(screen.row(3).toString('latin1').slice(69, 77).split(':')[1], 10);
+}
+
+testInEngines('another tab in front during the test stops its clock, and the ring comes back timed anew', async (t, engine) => {
+  await inWindow(t, engine, async (page, env, window) => {
+    xdotool(env, 'key', '--delay', '50', 'x');
+    await waitForScreen(page, (s) => s.nameEntryShown);
+    xdotool(env, 'key', '--delay', '50', 'T', 'a', 'u', 'k', 'o', 'Return');
+    await waitForScreen(page, (s) => s.instructionsShown);
+    xdotool(env, 'key', 'space');
+    let screen = await waitForScreen(page, (s) => s.target() !== null);
+    const ringed = screen.target();
+
+    const other = await page.browser().newPage();
+    await other.bringToFront();
+    const away = (s) => s.readsAt(15, 20, 'Tauko: peli ei saa näppäimiä.', 10) &&
+      s.readsAt(16, 20, 'Kello seisoo, kunnes palaat.', 10);
+    screen = await waitForScreen(page, away, 10000);
+    assert.equal(screen.target(), null, 'a key is ringed while the page is away');
+    const seconds_before = elapsedSeconds(screen);
+    await sleep(4000);
+
+    await page.bringToFront();
+    xdotool(env, 'windowfocus', '--sync', window);
+    screen = await waitForScreen(page, (s) => s.target() !== null && !away(s), 10000);
+    assert.deepEqual(screen.target(), ringed, 'another key was ringed');
+    assert.ok(elapsedSeconds(screen) <= seconds_before + 1,
+              `the time away was counted: ${seconds_before} s, then ${elapsedSeconds(screen)} s`);
+  });
+});

@@ -26,7 +26,11 @@ DayClock::DayClock(TimeOfDay& time_of_day, SteadyNow steady_now)
       start_steady_(steady_now_()) {}
 
 float DayClock::read() const {
-    return hundredthsOfDay(start_of_day_ + (steady_now_() - start_steady_));
+    return readAt(steady_now_());
+}
+
+float DayClock::readAt(std::chrono::nanoseconds steady) const {
+    return hundredthsOfDay(start_of_day_ + (steady - start_steady_));
 }
 
 std::chrono::nanoseconds DayClock::untilNextTick() const {

@@ -20,6 +20,10 @@ class DayClock {
     explicit DayClock(TimeOfDay& time_of_day, SteadyNow steady_now = realSteadyNow);
 
     float read() const;
+    // The steady clock's time now, as SteadyNow gives it.
+    std::chrono::nanoseconds steadyNow() const { return steady_now_(); }
+    // The reading at an earlier or a later moment of the steady clock, given as SteadyNow gives it.
+    float readAt(std::chrono::nanoseconds steady) const;
     // How long until a reading gives the next hundredth.
     std::chrono::nanoseconds untilNextTick() const;
 

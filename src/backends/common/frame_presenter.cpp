@@ -61,6 +61,10 @@ FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& frame
       animation_period_(std::max(frame_period_, periodOf(display.animationPeriod_s()))) {}
 
 bool FramePresenter::pending() const {
+    // A picture that nothing was drawn into is never shown: the first frame is the first screen.
+    if (framebuffer_.version() == 0) {
+        return false;
+    }
     return repaint_all_ || framebuffer_.version() != shown_version_;
 }
 
@@ -70,13 +74,13 @@ FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
     return since >= period ? Clock::duration::zero() : period - since;
 }
 
-void FramePresenter::presentChanges(PresentWhen when) {
+bool FramePresenter::presentChanges(PresentWhen when) {
     if (when == PresentWhen::Now) {
         // A key or a clock read ends an animation, even when nothing waits to be shown.
         last_paced_ = false;
     }
     if (!pending() || (when == PresentWhen::Paced && untilPacedPresent() > Clock::duration{})) {
-        return;
+        return false;
     }
     const Clock::time_point start = Clock::now();
     const std::uint8_t* current = framebuffer_.data();
@@ -107,7 +111,7 @@ void FramePresenter::presentChanges(PresentWhen when) {
     } else if (!regions.empty()) {
         display_.showRegions(framebuffer_, regions);
     } else {
-        return;  // drawn over with what was already shown
+        return false;  // drawn over with what was already shown
     }
     last_present_ = Clock::now();
     last_paced_ = when == PresentWhen::Paced;
@@ -116,6 +120,7 @@ void FramePresenter::presentChanges(PresentWhen when) {
     ++stats_.presents;
     stats_.total += took;
     stats_.longest = std::max(stats_.longest, took);
+    return true;
 }
 
 }  // namespace sormilot

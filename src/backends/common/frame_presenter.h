@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/picture_display.h"
@@ -20,7 +21,8 @@ enum class PresentWhen {
     Paced,  // at most once per display frame
 };
 
-// Presents a framebuffer that changed since it was last presented, and only then.
+// Presents a framebuffer that changed since it was last presented, and only then; nothing
+// before the first drawing, and that first frame at once.
 class FramePresenter {
   public:
     using Clock = std::chrono::steady_clock;
@@ -33,9 +35,13 @@ class FramePresenter {
 
     FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer);
 
-    void presentChanges(PresentWhen when);
+    // True when it showed a change.
+    bool presentChanges(PresentWhen when);
+    // After a present: waits until it is on the screen and returns when it got there, or
+    // nothing where the display put it there at once.
+    std::optional<Clock::time_point> awaitOnScreen() { return display_.awaitOnScreen(); }
 
-    // True while a change waits to be presented.
+    // True while a change waits to be presented; never before the first drawing.
     bool pending() const;
     // The framebuffer's change count.
     std::uint64_t frameVersion() const { return framebuffer_.version(); }

@@ -12,6 +12,15 @@ using std::chrono::milliseconds;
 constexpr IdleWait::Duration kShortestPeriod = milliseconds(100);
 // Room for the scheduler around a forecast change.
 constexpr IdleWait::Duration kSlack = milliseconds(2);
+// What a loop that reads the clock is first taken to show: whole seconds, to within a little
+// more than the steadiness of a clock's ticks.
+constexpr IdleWait::Duration kAssumedPeriod = std::chrono::seconds(1);
+constexpr IdleWait::Duration kAssumedPeriodError = milliseconds(1);
+
+IdleWait::Duration middle(IdleWait::Clock::time_point earliest,
+                          IdleWait::Clock::time_point latest) {
+    return earliest.time_since_epoch() + (latest - earliest) / 2;
+}
 
 }  // namespace
 
@@ -37,8 +46,8 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
 
     if (!clock_read) {
         // Another loop: what was learnt of the clock's changes no longer holds.
-        last_clock_change_.reset();
-        forecast_.reset();
+        forgetClockChanges();
+        assumption_failed_ = false;
     }
     if (after_key || changed) {
         quiet_passes_ = 0;
@@ -48,7 +57,11 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
             return kShortWait;
         }
         if (clock_read) {
-            learnChange(Change{now, since_poll});
+            // The change came with this pass's clock read, after the last pass's.
+            learnChange(Span{now - since_poll, now});
+            if (forecast_ && quiet_since_key_) {
+                return clockLoopWait(now);
+            }
         }
         // A loop that changes the frame on every pass wakes once per presented frame.
         return until_present > Duration::zero() ? until_present : kShortWait;
@@ -58,7 +71,11 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
         quiet_since_key_ = true;
         growing_wait_ = std::min(growing_wait_ * 2, kLongestWait);
     }
-    return clock_read ? clockLoopWait(now) : growing_wait_;
+    if (clock_read) {
+        return clockLoopWait(now);
+    }
+    // Passes that read no clock and have long changed nothing change nothing before an event.
+    return growing_wait_ == kLongestWait ? kUntilEvent : growing_wait_;
 }
 
 bool IdleWait::restBeforeClockRead(Clock::time_point now, std::uint64_t frame_version) {
@@ -72,18 +89,73 @@ bool IdleWait::restBeforeClockRead(Clock::time_point now, std::uint64_t frame_ve
     return now - reading_since_ >= kReadingBeforeRest;
 }
 
-void IdleWait::learnChange(Change change) {
-    forecast_.reset();
-    if (last_clock_change_) {
-        const Duration period = change.seen - last_clock_change_->seen;
-        if (period >= kShortestPeriod) {
-            // Both changes may have come before they were seen, by up to their uncertainty.
-            const Clock::time_point due = change.seen + period;
-            forecast_ = Forecast{due - 2 * change.uncertainty - kSlack,
-                                 due + last_clock_change_->uncertainty + kSlack};
+void IdleWait::learnChange(Span seen) {
+    if (forecast_) {
+        const Span both{std::max(seen.earliest, forecast_->earliest),
+                        std::min(seen.latest, forecast_->latest)};
+        forecast_.reset();
+        if (both.earliest <= both.latest) {
+            seen = both;
+        } else {
+            // Not when foreseen: the period is learnt again from the last change on.
+            assumption_failed_ = assumption_failed_ || period_assumed_;
+            period_.reset();
+            period_assumed_ = false;
+            anchor_ = last_change_;
         }
     }
-    last_clock_change_ = change;
+    if (!anchor_) {
+        anchor_ = seen;
+        if (!assumption_failed_) {
+            period_ = PeriodBounds{kAssumedPeriod - kAssumedPeriodError,
+                                   kAssumedPeriod + kAssumedPeriodError};
+            period_assumed_ = true;
+        }
+    } else if (!learnPeriod(seen)) {
+        // The changes keep no period that fits all of them: start again from this one.
+        assumption_failed_ = assumption_failed_ || period_assumed_;
+        period_.reset();
+        period_assumed_ = false;
+        anchor_ = seen;
+    }
+    last_change_ = seen;
+    if (seen.width() < anchor_->width()) {
+        anchor_ = seen;
+    }
+    if (period_ && period_->shortest >= kShortestPeriod) {
+        forecast_ = Span{seen.earliest + period_->shortest, seen.latest + period_->longest};
+    }
+}
+
+bool IdleWait::learnPeriod(const Span& change) {
+    const Duration between =
+        middle(change.earliest, change.latest) - middle(anchor_->earliest, anchor_->latest);
+    const Duration guess = period_ ? (period_->shortest + period_->longest) / 2 : between;
+    if (guess <= Duration::zero()) {
+        return false;
+    }
+    // Whole periods since the anchor: the longer the span, the closer the bounds.
+    const auto periods = std::max<Duration::rep>((between + guess / 2) / guess, 1);
+    PeriodBounds bounds{(change.earliest - anchor_->latest) / periods,
+                        (change.latest - anchor_->earliest) / periods};
+    if (period_) {
+        bounds = PeriodBounds{std::max(bounds.shortest, period_->shortest),
+                              std::min(bounds.longest, period_->longest)};
+        if (bounds.shortest > bounds.longest) {
+            return false;
+        }
+    }
+    period_ = bounds;
+    period_assumed_ = false;
+    return true;
+}
+
+void IdleWait::forgetClockChanges() {
+    anchor_.reset();
+    last_change_.reset();
+    period_.reset();
+    period_assumed_ = false;
+    forecast_.reset();
 }
 
 IdleWait::Duration IdleWait::clockLoopWait(Clock::time_point now) {
@@ -91,21 +163,25 @@ IdleWait::Duration IdleWait::clockLoopWait(Clock::time_point now) {
     if (!forecast_) {
         return bounded;
     }
-    if (now > forecast_->latest) {
+    if (now > forecast_->latest + kSlack) {
         // The change did not come: the period was wrong, or a key hid the change.
-        forecast_.reset();
-        last_clock_change_.reset();
+        forgetClockChanges();
         return bounded;
     }
-    if (now >= forecast_->earliest) {
-        return kShortWait;
+    Duration wait = kShortWait;
+    if (forecast_->width() <= kForecastWidth && !period_assumed_) {
+        // Close enough: sleep until the change is surely due, and see it on that one wake-up.
+        wait = std::max(forecast_->latest + kSlack - now, Duration::zero());
+    } else if (now < forecast_->earliest - kSlack) {
+        // A pass just before the forecast: a change seen then came too early for it.
+        wait = forecast_->earliest - kSlack - now;
     }
-    // After a key, what it started must first show itself quiet; after a foreseen change, the
-    // pass that redraws the same again is enough.
+    // After a key, what it started must first show itself quiet; a period only assumed may be
+    // wrong, and a change it did not foresee must not wait long.
     if (!quiet_since_key_) {
-        return std::min(bounded, forecast_->earliest - now);
+        return std::min(wait, bounded);
     }
-    return std::min(forecast_->earliest - now, kLongestWait);
+    return period_assumed_ ? std::min(wait, kLongestWait) : wait;
 }
 
 }  // namespace sormilot

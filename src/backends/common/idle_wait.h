@@ -8,12 +8,16 @@ namespace sormilot {
 
 // How long a backend may sleep in the game's waiting loops. The game polls and reads the clock
 // without pause; when the passes of a loop change nothing on the screen, sleeping longer loses
-// nothing, since a key still wakes the backend's wait at once. Times are passed in, so that the
-// policy runs on any clock.
+// nothing, since a key still wakes the backend's wait at once. A loop that neither reads the
+// clock nor changes the screen can change nothing until an event comes, so it sleeps until one
+// does. Times are passed in, so that the policy runs on any clock.
 //
 // A loop that reads the clock may show it (a count of seconds): its changes come at a steady
-// period, which is learnt from the changes seen, so the waits end just before the next one is
-// due instead of waking every few milliseconds for it.
+// period. From the first change on, the policy assumes one second and checks it against what it
+// sees; it keeps bounds on when each change happened and on the period, and once the next change
+// is foreseen closely enough it sleeps until that change is surely due, one wake-up a change.
+// When the bounds grow too loose it wakes at the earliest moment and steps through them to
+// narrow them again.
 class IdleWait {
   public:
     using Clock = std::chrono::steady_clock;
@@ -24,8 +28,13 @@ class IdleWait {
     // The longest wait in a loop that reads the clock while no period is known: how late a
     // change due to the clock may show.
     static constexpr Duration kLongestClockWait = std::chrono::milliseconds(40);
-    // The longest wait of all: how late an unforeseen change may show.
+    // The longest wait that a clock loop grows to: how late a change may show that comes before
+    // a period that was only assumed foresaw it.
     static constexpr Duration kLongestWait = std::chrono::milliseconds(500);
+    // How late a foreseen change may show: the widest forecast that is slept through.
+    static constexpr Duration kForecastWidth = std::chrono::milliseconds(20);
+    // A wait that only an event ends.
+    static constexpr Duration kUntilEvent = Duration::max();
     // Passes that change nothing before the waits begin to grow.
     static constexpr int kQuietPassesBeforeGrowth = 3;
     // A loop that only reads the clock reads this long at full speed before resting.
@@ -45,17 +54,20 @@ class IdleWait {
     bool restBeforeClockRead(Clock::time_point now, std::uint64_t frame_version);
 
   private:
-    struct Change {
-        Clock::time_point seen;
-        // The change happened at most this long before it was seen.
-        Duration uncertainty;
-    };
-    struct Forecast {
+    // When something happened or is due: no earlier than `earliest`, no later than `latest`.
+    struct Span {
         Clock::time_point earliest;
         Clock::time_point latest;
+        Duration width() const { return latest - earliest; }
+    };
+    struct PeriodBounds {
+        Duration shortest;
+        Duration longest;
     };
 
-    void learnChange(Change change);
+    void learnChange(Span seen);
+    bool learnPeriod(const Span& change);
+    void forgetClockChanges();
     Duration clockLoopWait(Clock::time_point now);
 
     std::optional<Clock::time_point> last_poll_;
@@ -66,8 +78,15 @@ class IdleWait {
     // The loop has been quiet for a while since the last key.
     bool quiet_since_key_ = false;
     Duration growing_wait_ = kShortWait;
-    std::optional<Change> last_clock_change_;
-    std::optional<Forecast> forecast_;
+    // The most closely known change, which the period is measured from, and the last one.
+    std::optional<Span> anchor_;
+    std::optional<Span> last_change_;
+    std::optional<PeriodBounds> period_;
+    // The period is still the one assumed, not yet seen twice.
+    bool period_assumed_ = false;
+    // The assumed period proved wrong in this loop: it is learnt from the changes instead.
+    bool assumption_failed_ = false;
+    std::optional<Span> forecast_;
 
     bool polled_since_read_ = true;
     std::uint64_t read_version_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "backends/common/day_clock.h"
 #include "backends/common/event_pump.h"
@@ -31,7 +32,9 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
     // Returns a queued key at once; with none, rests for as long as the waiting loop allows,
     // waking as soon as an event arrives, so that waiting loops do not spin a processor core.
     PlacedKey pollPlaced() override;
+    bool hasFocus() const override { return pump_.hasFocus(); }
     float read() override;
+    void restUntil(float earlier, double seconds) override;
     void waitFor(std::chrono::milliseconds duration) override;
 
   private:
@@ -41,12 +44,18 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
     void restIfOnlyReading();
     void waitForEvents(std::chrono::milliseconds timeout);
     void stopIfAsked() const;
+    // The moment a read gives: when the frame it follows reached the screen or the key it
+    // follows came (up to the next poll or present), where the display or the pump tells it,
+    // never before the last read. So the hit and the end of a test share their key's time.
+    std::chrono::nanoseconds momentOfRead(bool presented);
 
     EventPump& pump_;
     FramePresenter& presenter_;
     const StopSignals& stop_signals_;
     DayClock day_clock_;
     IdleWait idle_;
+    std::optional<std::chrono::steady_clock::time_point> key_arrival_;
+    std::chrono::nanoseconds last_read_{};
 };
 
 }  // namespace sormilot

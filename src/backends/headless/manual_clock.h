@@ -13,6 +13,7 @@ class ManualClock final : public Clock {
         : time_s_(start_s), step_s_(step_s) {}
 
     float read() override;
+    void restUntil(float /*earlier*/, double /*seconds*/) override {}
 
     void set(double time_s) { time_s_ = time_s; }
     void advance(double seconds) { time_s_ += seconds; }

@@ -41,7 +41,7 @@ class SdlBackend final : public Backend {
     Screen screen_;
     FramePresenter presenter_{window_, screen_.framebuffer()};
     SdlKeyboardLayout layout_;
-    SdlEventPump events_{window_, presenter_, layout_};
+    SdlEventPump events_{window_, presenter_, layout_, *stop_signals_};
     PumpedDevices devices_{events_, presenter_, *stop_signals_, *os_.time_of_day};
     SeededRandom random_;
 };

@@ -2,16 +2,34 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "platform/quit.h"
 
 namespace sormilot {
 
-SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout)
-    : window_(window), presenter_(presenter), layout_(layout) {}
+SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout,
+                           StopSignals& stop_signals)
+    : window_(window), presenter_(presenter), layout_(layout), stop_signals_(stop_signals) {
+    const Uint32 stop_event = SDL_RegisterEvents(1);
+    stop_signals_.setWake([stop_event] {
+        SDL_Event event{};
+        event.type = stop_event;
+        SDL_PushEvent(&event);
+    });
+}
+
+SdlEventPump::~SdlEventPump() {
+    stop_signals_.setWake({});
+}
 
 void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+    // SDL waits without a limit for a negative timeout.
+    const int timeout_ms = timeout >= std::chrono::milliseconds{std::numeric_limits<int>::max()}
+                               ? -1
+                               : static_cast<int>(timeout.count());
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         handle(event);
         // The wait pumped already: a key's text input came in with its key-down.
         handleQueued();
@@ -38,6 +56,12 @@ void SdlEventPump::handleWindowEvent(std::uint8_t window_event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             presenter_.repaintAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            has_focus_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            has_focus_ = true;
             break;
         default:
             break;

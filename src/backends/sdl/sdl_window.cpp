@@ -80,6 +80,25 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
     }
 }
 
+// Black around the picture, where the window is larger than it; the picture's own pixels are
+// each written once.
+void fillAroundPicture(const PictureArea& area, SDL_Surface* surface) {
+    const int right = area.left_px + kScreenWidth_px * area.scale;
+    const int bottom = area.top_px + kScreenHeight_px * area.scale;
+    const std::array<SDL_Rect, 4> borders{{
+        {0, 0, surface->w, area.top_px},
+        {0, bottom, surface->w, surface->h - bottom},
+        {0, area.top_px, area.left_px, bottom - area.top_px},
+        {right, area.top_px, surface->w - right, bottom - area.top_px},
+    }};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& border : borders) {
+        if (border.w > 0 && border.h > 0) {
+            SDL_FillRect(surface, &border, black);
+        }
+    }
+}
+
 }  // namespace
 
 PictureArea pictureArea(int window_width_px, int window_height_px) {
@@ -154,10 +173,10 @@ std::vector<SDL_Rect> SdlWindow::draw(const Framebuffer& framebuffer,
     const PictureRegion whole_picture;
     const auto drawn_regions = regions.empty() ? std::span(&whole_picture, 1) : regions;
     std::vector<SDL_Rect> rects;
-    SDL_LockSurface(surface);
     if (regions.empty()) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        fillAroundPicture(area, surface);
     }
+    SDL_LockSurface(surface);
     for (const PictureRegion& region : drawn_regions) {
         rects.push_back(windowRect(area, region, surface->w, surface->h));
         drawScaled(framebuffer, area, rects.back(), surface);

@@ -19,6 +19,8 @@ class CanvasDisplay final : public PictureDisplay {
     // second; the flashing entry changes colour three times a second, which also stays within
     // the three flashes a second that are safe to look at.
     double animationPeriod_s() const override { return 1.0 / 3; }
+    // The canvas reaches the screen with the browser's next frame.
+    std::optional<std::chrono::steady_clock::time_point> awaitOnScreen() override;
 };
 
 }  // namespace sormilot

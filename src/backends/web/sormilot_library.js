@@ -26,9 +26,16 @@ mergeInto(LibraryManager.library, {
     page.paintLater(left, top, right, bottom);
   },
 
+  sormilot_await_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      window.sormilotPage.whenShown(wakeUp);
+    });
+  },
+
   sormilot_next_event: function(buffer, size) {
     var event = window.sormilotPage.events.shift();
     if (!event) return 0;
+    window.sormilotPage.eventTime = event.time;
     stringToUTF8(event.text, buffer, size);
     return event.kind | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) | (event.meta ? 32 : 0);
   },
@@ -44,7 +51,16 @@ mergeInto(LibraryManager.library, {
     return window.sormilotPage.layoutChanges;
   },
 
-  // The key handler resolves the wait at once; otherwise a timer ends it.
+  sormilot_event_time: function() {
+    return window.sormilotPage.eventTime;
+  },
+
+  sormilot_has_keys: function() {
+    return window.sormilotPage.hasKeys ? 1 : 0;
+  },
+
+  // The key handler resolves the wait at once; otherwise a timer ends it, unless the wait has
+  // no limit (a negative timeout).
   sormilot_wait: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       var page = window.sormilotPage;
@@ -62,7 +78,7 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       }
       page.wake = wake;
-      timer = setTimeout(wake, milliseconds);
+      if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
     });
   },
 

@@ -1,6 +1,7 @@
 #include "backends/web/web_event_pump.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -10,13 +11,26 @@
 namespace sormilot {
 
 void WebEventPump::waitAtMost(std::chrono::milliseconds timeout) {
-    sormilot_wait(static_cast<int>(timeout.count()));
+    // The page sets no timer for a negative timeout.
+    sormilot_wait(timeout >= std::chrono::milliseconds{std::numeric_limits<int>::max()}
+                      ? -1
+                      : static_cast<int>(timeout.count()));
     // Emptied, so that the page's next wait does not end at once for the same events.
     takePageEvents();
 }
 
 std::optional<PlacedKey> WebEventPump::takeKey() {
-    return keys_.take();
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    PlacedKey key = std::move(keys_.front().first);
+    last_arrival_ = keys_.front().second;
+    keys_.pop_front();
+    return key;
+}
+
+bool WebEventPump::hasFocus() const {
+    return sormilot_has_keys() != 0;
 }
 
 void WebEventPump::takePageEvents() {
@@ -27,8 +41,13 @@ void WebEventPump::takePageEvents() {
         if (kind == kSormilotNoEvent) {
             return;
         }
+        // This build's steady clock is the page's performance.now(), which event times share.
+        const Arrival arrival(std::chrono::duration_cast<Arrival::duration>(
+            std::chrono::duration<double, std::milli>(sormilot_event_time())));
         if (kind == kSormilotText) {
-            keys_.pushAll(keysOfTypedText(buffer));
+            for (PlacedKey& key : keysOfTypedText(buffer)) {
+                push(std::move(key), arrival);
+            }
             continue;
         }
         const std::string_view names(buffer);
@@ -38,7 +57,7 @@ void WebEventPump::takePageEvents() {
                                  (event & kSormilotCtrl) != 0, (event & kSormilotAlt) != 0,
                                  (event & kSormilotMeta) != 0};
         if (auto text = keyTextForKeyDown(key)) {
-            keys_.push(std::move(*text));
+            push(PlacedKey{std::move(*text), std::nullopt}, arrival);
         }
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "backends/common/event_pump.h"
-#include "backends/common/key_queue.h"
 #include "text/key_text.h"
 
 namespace sormilot {
@@ -16,12 +17,21 @@ class WebEventPump final : public EventPump {
     // Yields to the page, which keeps painting and taking keys meanwhile.
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<PlacedKey> takeKey() override;
+    bool hasFocus() const override;
+    // The key event's own time: a browser may run the page's code some frames after the key.
+    std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const override {
+        return last_arrival_;
+    }
 
   private:
     // Moves the page's queued events into keys_.
     void takePageEvents();
 
-    KeyQueue keys_;
+    using Arrival = std::chrono::steady_clock::time_point;
+    void push(PlacedKey key, Arrival arrival) { keys_.emplace_back(std::move(key), arrival); }
+
+    std::deque<std::pair<PlacedKey, Arrival>> keys_;
+    std::optional<Arrival> last_arrival_;
 };
 
 }  // namespace sormilot

@@ -13,6 +13,18 @@ void sormilot_use_palette(const std::uint32_t* rgb, int count);
 // Draws a rectangle, edges included, of 640 x 480 palette indices on the canvas.
 void sormilot_show(const std::uint8_t* pixels, int left, int top, int right, int bottom);
 
+// Waits for the browser's frame that shows what was last drawn on the canvas, and returns when
+// that frame reached the screen, in performance.now() milliseconds: as near as the browser
+// tells it.
+double sormilot_await_frame();
+
+// 0 while another window or tab has the keyboard, or the page is hidden; the page ends a wait
+// when that changes.
+int sormilot_has_keys();
+
+// When the event that sormilot_next_event gave last happened, in performance.now() milliseconds.
+double sormilot_event_time();
+
 // An event of any other kind (1) is a key down.
 enum SormilotEvent { kSormilotNoEvent = 0, kSormilotText = 2 };
 inline constexpr int kSormilotCtrl = 8;

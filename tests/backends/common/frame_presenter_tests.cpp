@@ -40,8 +40,14 @@ TEST(FramePresenter, ShowsOnlyWhatChangedAndOnlyOnce) {
     Screen screen;
     RecordingDisplay display(0.0);
     FramePresenter presenter(display, screen.framebuffer());
+    screen.clear();
+    presenter.presentChanges(PresentWhen::Now);
+    EXPECT_TRUE(display.shown.empty()) << "a picture that nothing was drawn into";
+    EXPECT_FALSE(presenter.pending());
+
+    screen.fillBox(0, 0, 1, 1, 7);
     presenter.presentChanges(PresentWhen::Paced);
-    ASSERT_EQ(display.shown.size(), 1u) << "the first present fills the window";
+    ASSERT_EQ(display.shown.size(), 1u) << "the first drawing fills the window at once";
 
     presenter.presentChanges(PresentWhen::Now);
     screen.fillBox(10, 20, 30, 40, 14);
@@ -67,6 +73,7 @@ TEST(FramePresenter, PacesFramesButNotTheOneBeforeAClockRead) {
     Screen screen;
     RecordingDisplay display(3600.0);
     FramePresenter presenter(display, screen.framebuffer());
+    screen.fillBox(0, 0, 0, 0, 1);
     presenter.presentChanges(PresentWhen::Now);
     screen.fillBox(0, 0, 0, 0, 9);
     presenter.presentChanges(PresentWhen::Paced);

@@ -80,7 +80,7 @@ LoopFigures run(const LoopRun& loop) {
         }
         const Duration wait = policy.pollWait(start + t, version, until_present);
         figures.waits.emplace_back(t, wait);
-        Duration woken = t + wait;
+        Duration woken = wait == IdleWait::kUntilEvent ? loop.length : t + wait;
         if (next_key < loop.keys.size()) {
             woken = std::min(woken, std::max(t, loop.keys[next_key]));
         }
@@ -97,11 +97,11 @@ std::vector<Duration> everySecond(Duration first, int count) {
     return times;
 }
 
-TEST(IdleWait, KeyWaitThatChangesNothingSleepsLongAndKeysBringShortWaitsBack) {
+TEST(IdleWait, KeyWaitThatChangesNothingSleepsUntilAnEventAndKeysBringShortWaitsBack) {
     const LoopFigures quiet = run(LoopRun{.length = 10s, .changes = {}, .keys = {}});
     EXPECT_EQ(quiet.waits.front().second, IdleWait::kShortWait);
-    EXPECT_EQ(quiet.longest_wait_after(0s), IdleWait::kLongestWait);
-    EXPECT_LT(quiet.wakeups_after(0s), 40);
+    EXPECT_EQ(quiet.waits.back().second, IdleWait::kUntilEvent);
+    EXPECT_LT(quiet.wakeups_after(0s), 15) << "a few growing waits, then none";
 
     const LoopFigures keyed = run(LoopRun{.length = 10s, .changes = {}, .keys = {5s, 5s + 700ms}});
     for (const auto& [at, wait] : keyed.waits) {
@@ -109,10 +109,11 @@ TEST(IdleWait, KeyWaitThatChangesNothingSleepsLongAndKeysBringShortWaitsBack) {
             EXPECT_EQ(wait, IdleWait::kShortWait) << "the wait right after a key";
         }
     }
-    EXPECT_LE(keyed.longest_wait_after(0s), IdleWait::kLongestWait);
+    EXPECT_EQ(keyed.waits.back().second, IdleWait::kUntilEvent);
+    EXPECT_LT(keyed.wakeups_after(0s), 45);
 }
 
-TEST(IdleWait, SecondsShownByAClockLoopAppearOnTimeWithFewWakeups) {
+TEST(IdleWait, SecondsShownByAClockLoopAppearOnTimeWithOneWakeupEach) {
     // Seconds counted from an odd start, as the test's elapsed time is; keys come now and then.
     const std::vector<Duration> seconds = everySecond(1s + 237ms, 29);
     std::vector<Duration> keys;
@@ -134,13 +135,29 @@ TEST(IdleWait, SecondsShownByAClockLoopAppearOnTimeWithFewWakeups) {
                 }
             }
         }
-        // Once the period is known, a handful of wakeups a second, not one every few ms.
         EXPECT_LT(figures.wakeups_after(10s), 15 * 20) << key_times.size() << " keys";
     }
-    EXPECT_LT(run(LoopRun{.length = 30s, .reads_clock = true, .changes = seconds, .keys = {}})
-                  .wakeups_after(10s),
-              8 * 20)
-        << "without keys";
+    const LoopFigures quiet =
+        run(LoopRun{.length = 30s, .reads_clock = true, .changes = seconds, .keys = {}});
+    for (std::size_t i = 2; i < quiet.lags.size(); ++i) {
+        EXPECT_LE(quiet.lags[i], IdleWait::kForecastWidth + 3ms) << "second " << i;
+    }
+    EXPECT_LE(quiet.wakeups_after(2s + 300ms), 3 * 28 / 2) << "from the second change on";
+}
+
+TEST(IdleWait, AClockLoopThatShowsNoWholeSecondsIsSoonSeenAsItIs) {
+    std::vector<Duration> changes;
+    for (Duration change = 400ms; change < 20s; change += 700ms) {
+        changes.push_back(change);
+    }
+    const LoopFigures figures =
+        run(LoopRun{.length = 20s, .reads_clock = true, .changes = changes, .keys = {}});
+    ASSERT_EQ(figures.lags.size(), changes.size());
+    for (std::size_t i = 0; i < figures.lags.size(); ++i) {
+        EXPECT_LE(figures.lags[i], i < 4 ? IdleWait::kLongestWait : IdleWait::kLongestClockWait)
+            << "change " << i;
+    }
+    EXPECT_LT(figures.wakeups_after(10s), 3 * 10);
 }
 
 TEST(IdleWait, ChangesThatStopComingBringBackBoundedWaits) {

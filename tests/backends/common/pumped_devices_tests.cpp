@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/quit.h"
@@ -38,16 +39,21 @@ class FakePump final : public EventPump {
         arrived.pop_front();
         return key;
     }
+    std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const override {
+        return arrival;
+    }
 
     std::deque<PlacedKey> arrived;
     std::vector<PlacedKey> arriving;
     std::vector<milliseconds> waits;
     std::function<void()> during_wait;
+    std::optional<std::chrono::steady_clock::time_point> arrival;
 };
 
 class FakeStopSignals final : public StopSignals {
   public:
     bool received() const override { return stop; }
+    void setWake(std::function<void()> /*wake*/) override {}
     bool stop = false;
 };
 
@@ -59,6 +65,7 @@ class TenOClock final : public TimeOfDay {
 // A backend's devices over the fake pump, with the first frame already on screen.
 struct Devices {
     explicit Devices(double refresh_period_s) : display(refresh_period_s) {
+        screen.fillBox(0, 0, 0, 0, 1);
         devices.read();
         display.shown.clear();
     }
@@ -163,6 +170,67 @@ TEST(PumpedDevices, OnlyALoopThatReadsNothingButTheClockRestsUntilTheNextHundred
     EXPECT_EQ(devices.pump.waits.size(), 1u) << "the read after a key rested";
 }
 
+TEST(PumpedDevices, ARestUntilAMarkSleepsOnceAndEndsOnTheHundredthBeforeIt) {
+    Devices devices(kAnHour_s);
+    devices.pump.during_wait = [&] { std::this_thread::sleep_for(devices.pump.waits.back()); };
+    const float start = devices.devices.read();
+    devices.devices.restUntil(start, 0.2);
+    ASSERT_EQ(devices.pump.waits.size(), 1u);
+    EXPECT_GE(devices.pump.waits[0], 170ms);
+    EXPECT_LE(devices.pump.waits[0], 191ms);
+    EXPECT_GE(secondsBetween(start, devices.devices.read()), 0.179) << "ended early";
+
+    // A key wakes the wait, which then sleeps on; the key stays queued.
+    devices.pump.waits.clear();
+    devices.pump.arriving.emplace_back("a");
+    devices.pump.during_wait = [&] {
+        std::this_thread::sleep_for(devices.pump.waits.size() == 1 ? 20ms
+                                                                   : devices.pump.waits.back());
+    };
+    const float again = devices.devices.read();
+    devices.devices.restUntil(again, 0.1);
+    EXPECT_EQ(devices.pump.waits.size(), 2u);
+    EXPECT_GE(secondsBetween(again, devices.devices.read()), 0.079);
+    EXPECT_EQ(devices.devices.poll(), "a");
+}
+
+TEST(PumpedDevices, AReadGivesWhenItsFrameWasShownOrItsKeyCameButNeverGoesBack) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const auto now = std::chrono::steady_clock::now();
+    const double start_s = d.read();
+
+    devices.screen.fillBox(0, 0, 10, 10, 9);
+    devices.display.on_screen_at = now + 500ms;
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "when the frame reached the screen";
+    EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "a read with nothing new is not earlier";
+
+    devices.pump.arrived.emplace_back("a");
+    devices.pump.arrival = now + 1s;
+    EXPECT_EQ(d.poll(), "a");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03) << "when the key came";
+
+    // A key struck before the frame it is taken after counts from that frame.
+    devices.pump.arrived.emplace_back("s");
+    devices.pump.arrival = now - 10s;
+    EXPECT_EQ(d.poll(), "s");
+    EXPECT_NEAR(d.read() - start_s, 1.0, 0.03);
+}
+
+TEST(PumpedDevices, TheReadsUpToTheNextPollShareTheTimeOfTheKey) {
+    Devices devices(0.0);
+    PumpedDevices& d = devices.devices;
+    const double before_s = d.read();
+    devices.pump.arrived.emplace_back("d");
+    devices.pump.arrival = std::chrono::steady_clock::now();
+    EXPECT_EQ(d.poll(), "d");
+    std::this_thread::sleep_for(100ms);
+    // The hit and the end of the test, read one after the other.
+    const double hit_s = d.read();
+    EXPECT_EQ(d.read(), hit_s);
+    EXPECT_LT(hit_s - before_s, 0.05);
+}
+
 struct StopCase {
     const char* name;
     std::function<void(Devices&)> wait;
@@ -190,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
     PumpedDevices, StopSignal,
     testing::Values(StopCase{"Poll", [](Devices& d) { d.devices.poll(); }},
                     StopCase{"ClockRest", [](Devices& d) { d.readUntilARest(); }},
-                    StopCase{"Wait", [](Devices& d) { d.devices.waitFor(10ms); }}),
+                    StopCase{"Wait", [](Devices& d) { d.devices.waitFor(10ms); }},
+                    StopCase{"RestUntilAMark",
+                             [](Devices& d) { d.devices.restUntil(d.devices.read(), 0.2); }}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -130,7 +130,9 @@
   var browserKeys = new Set(['F5', 'F11', 'F12']);
   var browserCtrlLetters = new Set(['r', 't', 'w', 'n', 'q', 'l']);
 
-  function queue(event) {
+  // `from` is the DOM event, whose time is when the browser got the key.
+  function queue(event, from) {
+    event.time = from.timeStamp;
     page.events.push(event);
     if (page.wake) page.wake();
   }
@@ -157,6 +159,19 @@
     var said = page.layout ? page.layout.get(event.code) : undefined;
     return said === undefined || event.shiftKey || said.toLowerCase() === event.key.toLowerCase();
   }
+
+  // Whether the keys come to this page. It starts with them, as a page opened in the background
+  // is told when it comes to the front, and a change ends the game's wait, as a key does.
+  page.hasKeys = true;
+  function keysCome(has) {
+    page.hasKeys = has;
+    if (page.wake) page.wake();
+  }
+  window.addEventListener('blur', function() { keysCome(false); });
+  window.addEventListener('focus', function() { keysCome(true); });
+  document.addEventListener('visibilitychange', function() {
+    keysCome(!document.hidden && document.hasFocus());
+  });
 
   // A button keeps the keys that work it (Tab, Enter, Space) and gives the game every other
   // key, so a player who tabbed away by mistake plays on; Esc only gives the keys back. The
@@ -205,7 +220,7 @@
       }
       event.preventDefault();
       var place = event.getModifierState('AltGraph') ? '' : event.code;
-      queue({kind: 2, text: event.key + '\n' + place});
+      queue({kind: 2, text: event.key + '\n' + place}, event);
       if (!typedAsTheLayoutSays(event)) readLayout();
       return;
     }
@@ -217,18 +232,18 @@
         !(ctrlLetter && browserCtrlLetters.has(event.key.toLowerCase()))) {
       event.preventDefault();
     }
-    queue({kind: 1, text: event.key + '\n' + event.code, ctrl: event.ctrlKey, alt: alt});
+    queue({kind: 1, text: event.key + '\n' + event.code, ctrl: event.ctrlKey, alt: alt}, event);
   }, true);
 
   // Printable characters come as text, so that a dead key and the next one give one letter.
   keyField.addEventListener('input', function(event) {
     if (!event.isComposing && event.inputType === 'insertText' && event.data) {
-      queue({kind: 2, text: event.data + '\n'});
+      queue({kind: 2, text: event.data + '\n'}, event);
     }
     if (!event.isComposing) keyField.value = '';
   });
   keyField.addEventListener('compositionend', function(event) {
-    if (event.data) queue({kind: 2, text: event.data + '\n'});
+    if (event.data) queue({kind: 2, text: event.data + '\n'}, event);
     keyField.value = '';
   });
   function focusKeys() {
@@ -384,7 +399,40 @@
     page.context.putImageData(page.image, 0, 0, dirty.left, dirty.top,
                               dirty.right - dirty.left + 1, dirty.bottom - dirty.top + 1);
     page.frameDrawn(performance.now());
+    page.showing = true;
+    if (document.hidden) {
+      shown(performance.now());
+    } else {
+      afterFrame.port2.postMessage(0);
+    }
   }
+  // A page turned hidden has no more animation frames: what waits for one is drawn now.
+  document.addEventListener('visibilitychange', function() {
+    if (document.hidden) paint();
+  });
+
+  // When the last picture reached the screen, for the game's clock. The browser renders the
+  // frame after its animation frame callbacks; a message posted from one is handled once that
+  // is done, which is the nearest moment to the frame's showing that a page can see.
+  page.shownAt = 0;
+  page.showing = false;
+  var shownWaiters = [];
+  var afterFrame = new MessageChannel();
+  afterFrame.port1.onmessage = function() { shown(performance.now()); };
+  function shown(time_ms) {
+    page.showing = false;
+    page.shownAt = time_ms;
+    var waiters = shownWaiters;
+    shownWaiters = [];
+    waiters.forEach(function(wakeUp) { wakeUp(time_ms); });
+  }
+  page.whenShown = function(callback) {
+    if (page.dirty || page.showing) {
+      shownWaiters.push(callback);
+    } else {
+      callback(page.shownAt);
+    }
+  };
   page.paintLater = function(left, top, right, bottom) {
     var dirty = page.dirty;
     if (dirty) {
