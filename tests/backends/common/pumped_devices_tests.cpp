@@ -182,7 +182,7 @@ TEST(PumpedDevices, ARestUntilAMarkSleepsOnceAndEndsOnTheHundredthBeforeIt) {
 
     // A key wakes the wait, which then sleeps on; the key stays queued.
     devices.pump.waits.clear();
-    devices.pump.arriving.emplace_back("a");
+    devices.pump.arriving.push_back({"a", std::nullopt});
     devices.pump.during_wait = [&] {
         std::this_thread::sleep_for(devices.pump.waits.size() == 1 ? 20ms
                                                                    : devices.pump.waits.back());
@@ -205,13 +205,13 @@ TEST(PumpedDevices, AReadGivesWhenItsFrameWasShownOrItsKeyCameButNeverGoesBack) 
     EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "when the frame reached the screen";
     EXPECT_NEAR(d.read() - start_s, 0.5, 0.03) << "a read with nothing new is not earlier";
 
-    devices.pump.arrived.emplace_back("a");
+    devices.pump.arrived.push_back({"a", std::nullopt});
     devices.pump.arrival = now + 1s;
     EXPECT_EQ(d.poll(), "a");
     EXPECT_NEAR(d.read() - start_s, 1.0, 0.03) << "when the key came";
 
     // A key struck before the frame it is taken after counts from that frame.
-    devices.pump.arrived.emplace_back("s");
+    devices.pump.arrived.push_back({"s", std::nullopt});
     devices.pump.arrival = now - 10s;
     EXPECT_EQ(d.poll(), "s");
     EXPECT_NEAR(d.read() - start_s, 1.0, 0.03);
@@ -221,7 +221,7 @@ TEST(PumpedDevices, TheReadsUpToTheNextPollShareTheTimeOfTheKey) {
     Devices devices(0.0);
     PumpedDevices& d = devices.devices;
     const double before_s = d.read();
-    devices.pump.arrived.emplace_back("d");
+    devices.pump.arrived.push_back({"d", std::nullopt});
     devices.pump.arrival = std::chrono::steady_clock::now();
     EXPECT_EQ(d.poll(), "d");
     std::this_thread::sleep_for(100ms);
