@@ -22,6 +22,9 @@ class EventPump {
     virtual void waitAtMost(std::chrono::milliseconds timeout) = 0;
     // The oldest key of the events handled so far, or none. Never waits.
     virtual std::optional<KeyText> takeKey() = 0;
+    // Ends the wait in progress at once, or else the next one; safe on any thread. A pump
+    // that only one thread ever reaches needs none.
+    virtual void wake() {}
 };
 
 }  // namespace sormilot

@@ -17,7 +17,7 @@ namespace sormilot {
 
 // SDL's event queue turned into key texts, in arrival order; also keeps the window in step.
 // Closing the window throws QuitRequested from the wait that sees it. A stop signal puts an
-// event of its own into the queue, as SDL's wait does not end for a signal.
+// event of its own into the queue, as SDL's wait does not end for a signal; so does a wake.
 class SdlEventPump final : public EventPump {
   public:
     SdlEventPump(SdlWindow& window, FramePresenter& presenter, StopSignals& stop_signals);
@@ -27,6 +27,8 @@ class SdlEventPump final : public EventPump {
 
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<KeyText> takeKey() override;
+    // Puts an event of the pump's own into SDL's queue, which SDL allows from any thread.
+    void wake() override;
 
   private:
     void handleQueued();
@@ -36,6 +38,7 @@ class SdlEventPump final : public EventPump {
     SdlWindow& window_;
     FramePresenter& presenter_;
     StopSignals& stop_signals_;
+    std::uint32_t wake_event_;
     KeyTranslator keys_;
 };
 
