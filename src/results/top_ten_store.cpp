@@ -124,6 +124,7 @@ UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
     const auto take = [&](const auto& try_once, const auto& watch) {
         Taken taken;
         std::unique_ptr<LockWatch> watching;
+        bool watchable = true;
         try {
             while (!(taken.lock = try_once())) {
                 const double left_s = kLockWait_s - secondsBetween(start, platform.clock.read());
@@ -135,8 +136,9 @@ UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                     watching.reset();
                     continue;
                 }
-                if (!watching) {
+                if (!watching && watchable) {
                     watching = watch([&waiter] { waiter.wake(); });
+                    watchable = watching != nullptr;
                 }
                 waiter.waitFor(watching ? std::chrono::ceil<std::chrono::milliseconds>(
                                               std::chrono::duration<double>(left_s))

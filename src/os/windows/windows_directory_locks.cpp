@@ -2,13 +2,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
 #include <string>
-#include <thread>
-#include <utility>
 
 #include "os/common/released_lock.h"
 #include "os/common/system_error.h"
@@ -60,57 +57,7 @@ std::wstring mutexName(const std::wstring& final_path) {
     return name;
 }
 
-// Waits on a thread of its own for the mutex, lets go of it at once on that thread, as a mutex
-// must be, and then calls `freed`; an event of its own ends the wait when the watch ends.
-class MutexWatch final : public LockWatch {
-  public:
-    MutexWatch(WindowsHandle mutex, WindowsHandle ended, LockFreed freed)
-        : mutex_(std::move(mutex)), ended_(std::move(ended)), on_freed_(std::move(freed)) {
-        thread_ = std::thread([this] { watch(); });
-    }
-    ~MutexWatch() override {
-        SetEvent(ended_.get());
-        thread_.join();
-    }
-    MutexWatch(const MutexWatch&) = delete;
-    MutexWatch& operator=(const MutexWatch&) = delete;
-
-    bool freed() const override { return freed_; }
-
-  private:
-    void watch() {
-        const HANDLE handles[] = {mutex_.get(), ended_.get()};
-        const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-        if (woke == WAIT_OBJECT_0 + 1) {
-            return;
-        }
-        if (woke == WAIT_OBJECT_0 || woke == WAIT_ABANDONED_0) {
-            ReleaseMutex(mutex_.get());
-        }
-        // A wait that failed sends word too: the caller's own try then meets the failure.
-        freed_ = true;
-        on_freed_();
-    }
-
-    WindowsHandle mutex_;
-    WindowsHandle ended_;
-    LockFreed on_freed_;
-    std::atomic<bool> freed_{false};
-    std::thread thread_;
-};
-
 }  // namespace
-
-std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
-                                                        const LockFreed& freed) {
-    WindowsHandle mutex(CreateMutexW(nullptr, FALSE, mutexName(finalPathOf(directory)).c_str()));
-    WindowsHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    // Without them the caller tries again after a rest, and meets the failure itself.
-    if (!mutex.valid() || !ended.valid()) {
-        return nullptr;
-    }
-    return std::make_unique<MutexWatch>(std::move(mutex), std::move(ended), freed);
-}
 
 std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::path& directory) {
     const std::wstring name = mutexName(finalPathOf(directory));

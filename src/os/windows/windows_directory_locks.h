@@ -11,10 +11,6 @@ namespace sormilot {
 class WindowsDirectoryLocks final : public DirectoryLocks {
   public:
     std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& directory) override;
-    // A thread that waits on the mutex. The file's lock has no watch yet, and the update
-    // tries it again every 10 ms.
-    std::unique_ptr<LockWatch> watch(const std::filesystem::path& directory,
-                                     const LockFreed& freed) override;
 };
 
 }  // namespace sormilot
