@@ -66,12 +66,21 @@ PosixLockWatch::PosixLockWatch(Kind kind, std::vector<int> descriptors, LockFree
 
 std::unique_ptr<LockWatch> PosixLockWatch::start(Kind kind, std::vector<int> descriptors,
                                                  const LockFreed& freed) {
+#ifdef SORMILOT_THREADS
     try {
         return std::make_unique<PosixLockWatch>(kind, std::move(descriptors), freed);
     } catch (const std::system_error&) {
-        // A build without threads (the page's) rests between tries instead.
         return nullptr;
     }
+#else
+    // A build without threads (the page's) rests between tries instead.
+    (void)kind;
+    (void)freed;
+    for (const int fd : descriptors) {
+        ::close(fd);
+    }
+    return nullptr;
+#endif
 }
 
 PosixLockWatch::~PosixLockWatch() {
@@ -80,7 +89,9 @@ PosixLockWatch::~PosixLockWatch() {
     // A signal that comes just before the thread blocks is lost, so it is sent until the thread
     // has ended; almost always the first one ends it.
     while (!ended_flag_) {
+#ifdef SORMILOT_THREADS
         ::pthread_kill(thread_.native_handle(), SIGURG);
+#endif
         ended_.wait_for(lock, std::chrono::milliseconds{1}, [this] { return ended_flag_; });
     }
     lock.unlock();
