@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace sormilot {
@@ -11,6 +12,19 @@ class HeldLock {
     virtual ~HeldLock() = default;
 };
 
+// Watches, on a thread of its own, for a lock that another holds to be let go, for as long as it
+// lives; destroying it ends the watch, returning once the thread is gone.
+class LockWatch {
+  public:
+    virtual ~LockWatch() = default;
+
+    // True once the lock was seen free, so that a try now may take it. The watch then ends.
+    virtual bool freed() const = 0;
+};
+
+// What a watch calls, on its own thread, once the lock was seen free or could not be watched.
+using LockFreed = std::function<void()>;
+
 // One exclusive lock per directory, shared by every copy of the game on the machine.
 class DirectoryLocks {
   public:
@@ -19,6 +33,13 @@ class DirectoryLocks {
     // Takes the lock without waiting: the held lock, or nullptr while someone else holds it.
     // Throws FileError(Io) when the directory cannot be locked at all.
     virtual std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& directory) = 0;
+
+    // Watches the lock that tryLock found held; nullptr where the system cannot watch it, and
+    // the caller tries again after a rest.
+    virtual std::unique_ptr<LockWatch> watch(const std::filesystem::path& /*directory*/,
+                                             const LockFreed& /*freed*/) {
+        return nullptr;
+    }
 };
 
 }  // namespace sormilot

@@ -53,6 +53,13 @@ class FileSystem {
     // be had here.
     virtual std::unique_ptr<HeldLock> tryLockFile(const std::filesystem::path& file) = 0;
 
+    // Watches the locks that tryLockFile found held; nullptr where the system cannot watch
+    // them, and the caller tries again after a rest.
+    virtual std::unique_ptr<LockWatch> watchLockFile(const std::filesystem::path& /*file*/,
+                                                     const LockFreed& /*freed*/) {
+        return nullptr;
+    }
+
     // Removes the temporaries that killed replaces of `file` left: every one while the caller
     // holds the lock of tryLockFile, else only old ones.
     virtual void removeLeftovers(const std::filesystem::path& file, Sweep sweep) = 0;

@@ -13,6 +13,9 @@ class Waiter {
     // first; closing the window, or a stop signal that came before or during the wait, throws
     // QuitRequested.
     virtual void waitFor(std::chrono::milliseconds duration) = 0;
+
+    // Ends the wait in progress at once, or else the next one; safe on any thread.
+    virtual void wake() = 0;
 };
 
 }  // namespace sormilot

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -13,7 +14,8 @@ namespace sormilot {
 
 namespace {
 
-// How often the lock is tried again while another program holds it.
+// How long the update rests before it tries a lock again where the system cannot say when
+// another program lets go of it.
 constexpr std::chrono::milliseconds kLockRetry{10};
 // How many times a save finds another file in the list's place before it gives up.
 constexpr int kSaveAttempts = 3;
@@ -112,20 +114,35 @@ struct Taken {
 };
 
 // Takes the folder's lock, then the file's, waiting for another holder a bounded time in all,
-// keeping the window alive. Without them the update still runs, as a single copy would, and
-// says so.
+// keeping the window alive. The wait sleeps until the lock is let go, a window event or a stop
+// comes, or the time is up. Without the locks the update still runs, as a single copy would,
+// and says so.
 UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                           std::vector<std::string>& problems) {
     const float start = platform.clock.read();
-    const auto take = [&](const auto& try_once) {
+    Waiter& waiter = platform.waiter;
+    const auto take = [&](const auto& try_once, const auto& watch) {
         Taken taken;
+        std::unique_ptr<LockWatch> watching;
+        bool watchable = true;
         try {
             while (!(taken.lock = try_once())) {
-                if (secondsBetween(start, platform.clock.read()) >= kLockWait_s) {
+                const double left_s = kLockWait_s - secondsBetween(start, platform.clock.read());
+                if (left_s <= 0) {
                     taken.busy = true;
                     break;
                 }
-                platform.waiter.waitFor(kLockRetry);
+                if (watching && watching->freed()) {
+                    watching.reset();
+                    continue;
+                }
+                if (!watching && watchable) {
+                    watching = watch([&waiter] { waiter.wake(); });
+                    watchable = watching != nullptr;
+                }
+                waiter.waitFor(watching ? std::chrono::ceil<std::chrono::milliseconds>(
+                                              std::chrono::duration<double>(left_s))
+                                        : kLockRetry);
             }
         } catch (const FileError& error) {
             taken.refusal = error.what();
@@ -133,8 +150,12 @@ UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
         return taken;
     };
     const std::filesystem::path folder_path = platform.files.resolvedDirectory(file);
-    Taken folder = take([&] { return platform.locks.tryLock(folder_path); });
-    Taken own = take([&] { return platform.files.tryLockFile(file); });
+    Taken folder =
+        take([&] { return platform.locks.tryLock(folder_path); },
+             [&](const LockFreed& freed) { return platform.locks.watch(folder_path, freed); });
+    Taken own =
+        take([&] { return platform.files.tryLockFile(file); },
+             [&](const LockFreed& freed) { return platform.files.watchLockFile(file, freed); });
     UpdateLocks locks;
     locks.locked = own.lock || (!own.busy && folder.lock);
     if (!locks.locked) {

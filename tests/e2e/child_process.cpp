@@ -238,6 +238,22 @@ double cpuSeconds(pid_t pid) {
            static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+long voluntarySwitches(pid_t pid) {
+    long switches = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::istringstream status(readWholeFile(task.path() / "status"));
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:")) {
+                switches += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return switches;
+}
+
 std::optional<std::filesystem::path> findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");

@@ -69,6 +69,9 @@ ExitStatus runToEnd(const ProcessOptions& options, std::chrono::milliseconds tim
 // The processor time (user and system) a running process has used so far, in seconds.
 double cpuSeconds(pid_t pid);
 
+// How often the threads of a running process have gone to sleep so far, each sleep a wake-up.
+long voluntarySwitches(pid_t pid);
+
 // Where a program of that name would be started from, if it is installed.
 std::optional<std::filesystem::path> findOnPath(const std::string& name);
 

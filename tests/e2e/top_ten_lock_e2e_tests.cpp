@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "child_process.h"
 #include "game_window.h"
 #include "os/posix/posix_directory_locks.h"
 #include "os/posix/posix_file_system.h"
@@ -45,10 +46,13 @@ TEST_F(LockedDirectory, TheGameWaitsAFewSecondsThenGoesOnUnlockedWithOneLine) {
     ASSERT_TRUE(holder.take());
     ASSERT_TRUE(game.abandonTestAs("Testaaja"));
     const auto results_shown = Clock::now();
+    const long switches_before = voluntarySwitches(game.process().pid());
     ASSERT_TRUE(game.waitForText(23, 5, "Valitse:", kLightGreen, 15s));
     const auto waited = Clock::now() - results_shown;
     EXPECT_GT(waited, 2s);
     EXPECT_LT(waited, 8s);
+    // The wait sleeps until the time is up, where a try every 10 ms woke 300 times.
+    EXPECT_LT(voluntarySwitches(game.process().pid()) - switches_before, 100);
     const std::string errors = game.errorOutput();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("sormilot: the top-ten file was not locked"), std::string::npos)

@@ -30,6 +30,9 @@ class EventPump {
     virtual std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const {
         return std::nullopt;
     }
+    // Ends the wait in progress at once, or else the next one; safe on any thread. A pump
+    // that only one thread ever reaches needs none.
+    virtual void wake() {}
 };
 
 }  // namespace sormilot

@@ -36,6 +36,7 @@ class PumpedDevices final : public Keyboard, public Clock, public Waiter {
     float read() override;
     void restUntil(float earlier, double seconds) override;
     void waitFor(std::chrono::milliseconds duration) override;
+    void wake() override { pump_.wake(); }
 
   private:
     std::chrono::milliseconds restBeforeNextPoll();

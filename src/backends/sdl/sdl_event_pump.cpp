@@ -10,13 +10,20 @@ namespace sormilot {
 
 SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout,
                            StopSignals& stop_signals)
-    : window_(window), presenter_(presenter), layout_(layout), stop_signals_(stop_signals) {
-    const Uint32 stop_event = SDL_RegisterEvents(1);
-    stop_signals_.setWake([stop_event] {
-        SDL_Event event{};
-        event.type = stop_event;
-        SDL_PushEvent(&event);
-    });
+    : window_(window),
+      presenter_(presenter),
+      layout_(layout),
+      stop_signals_(stop_signals),
+      wake_event_(SDL_RegisterEvents(1)) {
+    stop_signals_.setWake([this] { wake(); });
+}
+
+void SdlEventPump::wake() {
+    // The event stays queued until a wait takes it, so a wake that comes before the wait ends
+    // that wait.
+    SDL_Event event{};
+    event.type = wake_event_;
+    SDL_PushEvent(&event);
 }
 
 SdlEventPump::~SdlEventPump() {

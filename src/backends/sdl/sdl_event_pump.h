@@ -18,7 +18,8 @@ namespace sormilot {
 
 // SDL's event queue turned into key texts, in arrival order; also keeps the window and the
 // layout in step. Closing the window throws QuitRequested from the wait that sees it. A stop
-// signal puts an event of its own into the queue, as SDL's wait does not end for a signal.
+// signal puts an event of its own into the queue, as SDL's wait does not end for a signal; so
+// does a wake.
 class SdlEventPump final : public EventPump {
   public:
     SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyboardLayout& layout,
@@ -30,6 +31,8 @@ class SdlEventPump final : public EventPump {
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<PlacedKey> takeKey() override;
     bool hasFocus() const override { return has_focus_; }
+    // Puts an event of the pump's own into SDL's queue, which SDL allows from any thread.
+    void wake() override;
 
   private:
     void handleQueued();
@@ -40,6 +43,7 @@ class SdlEventPump final : public EventPump {
     FramePresenter& presenter_;
     SdlKeyboardLayout& layout_;
     StopSignals& stop_signals_;
+    std::uint32_t wake_event_;
     KeyTranslator keys_;
     // Until the window hears otherwise: a window without a window manager may never be told
     // that it has the focus.

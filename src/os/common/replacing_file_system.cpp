@@ -378,6 +378,13 @@ std::unique_ptr<HeldLock> ReplacingFileSystem::tryLockFile(const fs::path& file)
     });
 }
 
+// The list, then the lock file: the order tryLockFile takes them in.
+std::unique_ptr<LockWatch> ReplacingFileSystem::watchLockFile(const fs::path& file,
+                                                              const LockFreed& freed) {
+    const Resolved place = resolve(file);
+    return place.folder->watchLocks({place.name, lockName(place.name)}, freed);
+}
+
 void ReplacingFileSystem::removeLeftovers(const fs::path& file, Sweep sweep) {
     Resolved place;
     try {

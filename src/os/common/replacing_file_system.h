@@ -100,6 +100,12 @@ class Folder {
     // CreateLock::Yes it is a lock file, made where missing and removed when let go. The lock
     // is held only while `name` is still the file that was locked.
     virtual LockTry tryLock(const std::filesystem::path& name, CreateLock create) = 0;
+    // Watches the locks of those of the files `names` that are there, one after the other, as
+    // tryLock takes them; nullptr where the system cannot.
+    virtual std::unique_ptr<LockWatch> watchLocks(
+        const std::vector<std::filesystem::path>& /*names*/, const LockFreed& /*freed*/) {
+        return nullptr;
+    }
 };
 
 // Where the bytes of a file live: its folder, opened, and its name there.
@@ -124,6 +130,8 @@ class ReplacingFileSystem : public FileSystem {
     std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& file) final;
     std::filesystem::path resolvedDirectory(const std::filesystem::path& file) final;
     std::unique_ptr<HeldLock> tryLockFile(const std::filesystem::path& file) final;
+    std::unique_ptr<LockWatch> watchLockFile(const std::filesystem::path& file,
+                                             const LockFreed& freed) final;
     void removeLeftovers(const std::filesystem::path& file, Sweep sweep) final;
 
   protected:

@@ -9,6 +9,7 @@
 
 #include "os/common/released_lock.h"
 #include "os/common/system_error.h"
+#include "os/posix/posix_lock_watch.h"
 
 namespace sormilot {
 
@@ -40,6 +41,17 @@ std::unique_ptr<HeldLock> PosixDirectoryLocks::tryLock(const std::filesystem::pa
         return nullptr;
     }
     fail("lock", directory, error);
+}
+
+std::unique_ptr<LockWatch> PosixDirectoryLocks::watch(const std::filesystem::path& directory,
+                                                      const LockFreed& freed) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // What cannot be opened the next try reports.
+    std::vector<int> descriptors;
+    if (fd >= 0) {
+        descriptors.push_back(fd);
+    }
+    return PosixLockWatch::start(PosixLockWatch::Kind::Folder, std::move(descriptors), freed);
 }
 
 }  // namespace sormilot

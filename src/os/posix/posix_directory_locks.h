@@ -10,6 +10,8 @@ namespace sormilot {
 class PosixDirectoryLocks final : public DirectoryLocks {
   public:
     std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& directory) override;
+    std::unique_ptr<LockWatch> watch(const std::filesystem::path& directory,
+                                     const LockFreed& freed) override;
 };
 
 }  // namespace sormilot

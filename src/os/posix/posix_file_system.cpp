@@ -16,6 +16,7 @@
 
 #include "os/common/released_lock.h"
 #include "os/common/temporary_names.h"
+#include "os/posix/posix_lock_watch.h"
 
 namespace sormilot {
 
@@ -28,9 +29,6 @@ namespace fs = std::filesystem;
 // More links than this in a row is a loop.
 constexpr int kLinkLimit = 40;
 constexpr std::size_t kLinkTargetLimit = 4096;
-// The byte that the lock covers lies past the end of any list, so that the lock never stands in
-// the way of reading or writing where a system makes such locks binding.
-constexpr off_t kLockByte = 0x7fffffff;
 // Linux opens a folder that may be searched but not listed (mode 0711) only to find names in it.
 #ifdef __linux__
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
@@ -332,6 +330,8 @@ class PosixFolder final : public Folder {
         return std::chrono::seconds(info && now > info->st_mtime ? now - info->st_mtime : 0);
     }
     LockTry tryLock(const fs::path& name, CreateLock create) override;
+    std::unique_ptr<LockWatch> watchLocks(const std::vector<fs::path>& names,
+                                          const LockFreed& freed) override;
 
   private:
     // The folder opened to be read, which a search-only folder refuses.
@@ -372,7 +372,7 @@ LockTry PosixFolder::tryLock(const fs::path& name, CreateLock create) {
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
-    range.l_start = kLockByte;
+    range.l_start = kRecordLockByte;
     range.l_len = 1;
     if (::fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
         const int error = errno;
@@ -393,6 +393,27 @@ LockTry PosixFolder::tryLock(const fs::path& name, CreateLock create) {
         return LockTry{LockTry::Kind::Busy, nullptr, {}};
     }
     return LockTry{LockTry::Kind::Held, heldLock(std::move(fd), dir_.get(), name, create), {}};
+}
+
+std::unique_ptr<LockWatch> PosixFolder::watchLocks(const std::vector<fs::path>& names,
+                                                   const LockFreed& freed) {
+#ifdef F_OFD_SETLKW
+    // Opened here, so that the watch's thread only waits.
+    std::vector<int> descriptors;
+    for (const fs::path& name : names) {
+        Descriptor fd(::openat(dir_.get(), name.c_str(),
+                               O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat info {};
+        if (fd.valid() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+            descriptors.push_back(fd.release());
+        }
+    }
+    return PosixLockWatch::start(PosixLockWatch::Kind::Record, std::move(descriptors), freed);
+#else
+    (void)names;
+    (void)freed;
+    return nullptr;
+#endif
 }
 
 Descriptor openFolder(int at, const fs::path& folder, const fs::path& file) {

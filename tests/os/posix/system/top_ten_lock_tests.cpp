@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
@@ -22,13 +24,16 @@
 namespace sormilot {
 namespace {
 
-// A process that holds the locks of the list `file` until the test ends it: the folder's, and
-// with Holds::Both the file's too.
+using SteadyClock = std::chrono::steady_clock;
+
+// A process that holds the locks of the list `file` until the test ends it, or for the time
+// given: the folder's, and with Holds::Both the file's too.
 class ForeverHolder {
   public:
     enum class Holds { Folder, Both };
 
-    explicit ForeverHolder(const std::filesystem::path& file, Holds holds = Holds::Both) {
+    explicit ForeverHolder(const std::filesystem::path& file, Holds holds = Holds::Both,
+                           std::optional<std::chrono::milliseconds> let_go_after = {}) {
         int ready[2];
         if (::pipe(ready) != 0) {
             throw std::runtime_error("no pipe");
@@ -40,23 +45,41 @@ class ForeverHolder {
             PosixFileSystem files;
             auto held = holds == Holds::Both ? files.tryLockFile(file) : nullptr;
             (void)!::write(ready[1], folder && (held || holds == Holds::Folder) ? "y" : "n", 1);
+            if (let_go_after) {
+                std::this_thread::sleep_for(*let_go_after);
+                held.reset();
+                folder.reset();
+                // The steady clock is the system's monotonic one, the same in every process.
+                const auto let_go = SteadyClock::now().time_since_epoch().count();
+                (void)!::write(ready[1], &let_go, sizeof let_go);
+            }
             for (;;) {
                 ::pause();
             }
         }
         char answer = 0;
         held_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-        ::close(ready[0]);
         ::close(ready[1]);
+        ready_ = ready[0];
     }
     ~ForeverHolder() {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        ::close(ready_);
     }
     bool held() const { return held_; }
+    // When the holder let go, once it has.
+    SteadyClock::time_point letGo() const {
+        SteadyClock::rep let_go = 0;
+        if (::read(ready_, &let_go, sizeof let_go) != sizeof let_go) {
+            return {};
+        }
+        return SteadyClock::time_point(SteadyClock::duration(let_go));
+    }
 
   private:
     pid_t pid_ = -1;
+    int ready_ = -1;
     bool held_ = false;
 };
 
@@ -85,6 +108,8 @@ TEST_F(TopTenLock, TheUpdateWaitsABoundedTimeThenSavesUnlockedAndSaysSo) {
     EXPECT_GE(waited_s, kLockWait_s);
     EXPECT_LT(waited_s, kLockWait_s + 0.5);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // It sleeps until the holder lets go or the time is up, rather than trying again and again.
+    EXPECT_LE(headless_.waiter().waits(), 5);
     ASSERT_EQ(headless_.problems().lines().size(), 1u);
     EXPECT_NE(headless_.problems().lines()[0].find("not locked"), std::string::npos)
         << headless_.problems().lines()[0];
@@ -96,15 +121,43 @@ TEST_F(TopTenLock, CloseWhileWaitingEndsAtOnceAndTouchesNoFile) {
     dir_.writeFile(kTopTenFileName, " 500 \r\nAa\r\n");
     const std::vector<std::string> names = dir_.names();
     headless_.waiter().onWait([this] {
-        if (headless_.waiter().waits() == 5) {
+        if (headless_.waiter().waits() == 2) {
             throw QuitRequested{};
         }
     });
     GameState state;
+    headless_.waiter().wake();  // a window event, say, that ends the first wait
     EXPECT_THROW(finishGame(state), QuitRequested);
-    EXPECT_EQ(headless_.waiter().waits(), 5);
+    EXPECT_EQ(headless_.waiter().waits(), 2);
     EXPECT_EQ(dir_.readFile(kTopTenFileName), " 500 \r\nAa\r\n");
     EXPECT_EQ(dir_.names(), names);
+}
+
+// The update wakes when the holder lets go of the locks, not on a round of tries, and saves under
+// them at once.
+TEST(TopTenLockLetGo, IsFollowedByTheSaveAtOnce) {
+    for (const auto holds : {ForeverHolder::Holds::Folder, ForeverHolder::Holds::Both}) {
+        SCOPED_TRACE(holds == ForeverHolder::Holds::Both ? "both held" : "the folder's held");
+        TempDirectory dir;
+        const ForeverHolder holder(dir.writeFile(kTopTenFileName, ""), holds,
+                                   std::chrono::milliseconds{500});
+        ASSERT_TRUE(holder.held());
+        HeadlessBackend headless(dir.path());
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+        const auto saved = SteadyClock::now();
+        const auto after_let_go = saved - holder.letGo();
+        EXPECT_GT(after_let_go, SteadyClock::duration::zero());
+        // Coarse, for a loaded machine: it is well under a millisecond when idle.
+        EXPECT_LT(after_let_go, std::chrono::milliseconds{100});
+        EXPECT_LE(headless.waiter().waits(), 4);
+        EXPECT_TRUE(headless.problems().lines().empty());
+        EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{kTopTenFileName});
+    }
 }
 
 // Copies that reach one shared list through links in folders of their own take turns too: the
