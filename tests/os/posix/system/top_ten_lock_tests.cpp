@@ -47,10 +47,12 @@ class ForeverHolder {
             (void)!::write(ready[1], folder && (held || holds == Holds::Folder) ? "y" : "n", 1);
             if (let_go_after) {
                 std::this_thread::sleep_for(*let_go_after);
+                // Read before the locks go: the waiting copy may save before this process runs
+                // again. The steady clock is the system's monotonic one, the same in every
+                // process.
+                const auto let_go = SteadyClock::now().time_since_epoch().count();
                 held.reset();
                 folder.reset();
-                // The steady clock is the system's monotonic one, the same in every process.
-                const auto let_go = SteadyClock::now().time_since_epoch().count();
                 (void)!::write(ready[1], &let_go, sizeof let_go);
             }
             for (;;) {
