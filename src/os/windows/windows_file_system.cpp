@@ -297,6 +297,20 @@ class WindowsFolder final : public Folder {
     fs::path directory_;
 };
 
+// A deleted file keeps its name until its last handle closes, and the lock goes with the
+// holder's handle: a copy on another PC could lock the old file under that name in between and
+// pass the check of its identity, while a third copy makes a new lock file. Moved out of the
+// name's way first, while still held, it leaves the name to the next lock file at once.
+void removeHeldLockFile(const fs::path& path) {
+    fs::path gone = path;
+    gone += L".gone" + std::to_wstring(GetCurrentProcessId());
+    if (MoveFileExW(path.c_str(), gone.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(gone.c_str());
+    } else {
+        DeleteFileW(path.c_str());
+    }
+}
+
 LockTry WindowsFolder::tryLock(const fs::path& name, CreateLock create) {
     const bool lock_file = create == CreateLock::Yes;
     const fs::path path = pathOf(name);
@@ -340,7 +354,7 @@ LockTry WindowsFolder::tryLock(const fs::path& name, CreateLock create) {
                    heldUntilDestroyed([held = std::move(handle), path, locked] {
                        const WindowsHandle now = openToLookAt(path);
                        if (now.valid() && identityOfHandle(now.get()) == locked) {
-                           DeleteFileW(path.c_str());
+                           removeHeldLockFile(path);
                        }
                    }),
                    {}};
