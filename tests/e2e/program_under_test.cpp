@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> winePrefixOfThisTest() {
         // Two tests in one prefix would end each other's programs.
         throw std::runtime_error(
             "SORMILOT_WINE_PREFIXES names a pool of Wine prefixes, but ctest gave this test "
-            "none (run ctest with --resource-spec-file)");
+            "none (ctest was given no file of resources)");
     }
     id.remove_prefix(3);
     return std::filesystem::path(pool) / id.substr(0, id.find(','));
