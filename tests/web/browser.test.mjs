@@ -150,6 +150,56 @@ testInEngines('two pages playing at once keep both results', async (t, engine) =
   }
 });
 
+// The page itself holds the list's lock, as another page would, and counts the game's tries.
+function holdTheListLock() {
+  return new Promise((held) => {
+    const locks = navigator.locks;
+    const request = locks.request.bind(locks);
+    window.lockTries = [];
+    locks.request = (name, options, ...rest) => {
+      if (options && options.ifAvailable) window.lockTries.push(performance.now());
+      return request(name, options, ...rest);
+    };
+    request('sormilot-top-ten', () => new Promise((release) => {
+      window.releaseHold = () => {
+        window.releasedAt = performance.now();
+        release();
+      };
+      held();
+    }));
+  });
+}
+
+testInEngines('a save waits for the lock that another page holds and follows its release at once', async (t, engine) => {
+  const server = await serveSite();
+  const browser = await browserOrSkip(t, {engine});
+  if (!browser) return server.close();
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await waitForScreen(page, (s) => s.introShown);
+    await page.evaluate(holdTheListLock);
+    const name = 'Odottava Olli';
+    const played = playGame(page, await Keys.of(page), name);
+    await page.waitForFunction(() => window.lockTries.length > 0, {timeout: 120000});
+    await sleep(500);
+    await page.evaluate(() => window.releaseHold());
+    await played;
+    const {tries, released} =
+        await page.evaluate(() => ({tries: window.lockTries, released: window.releasedAt}));
+    // Trying every few milliseconds would have tried dozens of times.
+    assert.ok(tries.length <= 4, `${tries.length} tries while the lock was held`);
+    const followed = tries.at(-1) - released;
+    assert.ok(followed >= 0 && followed < 100, `the save tried ${followed} ms after the release`);
+    assert.ok(includes(await storedList(page), name), 'the result was kept');
+    const line = await statusLine(page);
+    assert.ok(!line.includes(pageTexts().listNotLocked), line);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
 // Only Chromium's DevTools protocol can shrink an origin's quota.
 testInEngines('a save the browser refuses is reported below the picture and below the menu, and the menu still answers', async (t) => {
   const server = await serveSite();

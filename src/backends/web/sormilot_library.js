@@ -95,6 +95,23 @@ mergeInto(LibraryManager.library, {
     window.sormilotPage.unlockDirectory();
   },
 
+  sormilot_watch_directory_lock: function() {
+    return window.sormilotPage.watchDirectoryLock() ? 1 : 0;
+  },
+
+  sormilot_directory_lock_freed: function() {
+    return window.sormilotPage.directoryLockFreed() ? 1 : 0;
+  },
+
+  sormilot_end_directory_lock_watch: function() {
+    window.sormilotPage.endDirectoryLockWatch();
+  },
+
+  sormilot_wake: function() {
+    var page = window.sormilotPage;
+    if (page.wake) page.wake();
+  },
+
   sormilot_report_problem: function(what) {
     window.sormilotPage.reportProblem(UTF8ToString(what));
   },

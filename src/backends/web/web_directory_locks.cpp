@@ -15,6 +15,18 @@ class WebHeldLock final : public HeldLock {
     WebHeldLock& operator=(const WebHeldLock&) = delete;
 };
 
+// The page ends the game's wait itself once the lock was let go: it cannot call back into the
+// game while the game sleeps.
+class WebLockWatch final : public LockWatch {
+  public:
+    WebLockWatch() = default;
+    ~WebLockWatch() override { sormilot_end_directory_lock_watch(); }
+    WebLockWatch(const WebLockWatch&) = delete;
+    WebLockWatch& operator=(const WebLockWatch&) = delete;
+
+    bool freed() const override { return sormilot_directory_lock_freed() != 0; }
+};
+
 }  // namespace
 
 std::unique_ptr<HeldLock> WebDirectoryLocks::tryLock(const std::filesystem::path& directory) {
@@ -28,6 +40,14 @@ std::unique_ptr<HeldLock> WebDirectoryLocks::tryLock(const std::filesystem::path
                             "cannot lock " + directory.string() +
                                 ": the browser gave no lock or could not read its storage");
     }
+}
+
+std::unique_ptr<LockWatch> WebDirectoryLocks::watch(const std::filesystem::path& /*directory*/,
+                                                    const LockFreed& /*freed*/) {
+    if (sormilot_watch_directory_lock() == 0) {
+        return nullptr;
+    }
+    return std::make_unique<WebLockWatch>();
 }
 
 }  // namespace sormilot

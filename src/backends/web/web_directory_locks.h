@@ -13,6 +13,9 @@ namespace sormilot {
 class WebDirectoryLocks final : public DirectoryLocks {
   public:
     std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& directory) override;
+    // Sleeps in the browser's queue for the lock, where it has Web Locks.
+    std::unique_ptr<LockWatch> watch(const std::filesystem::path& directory,
+                                     const LockFreed& freed) override;
 };
 
 }  // namespace sormilot

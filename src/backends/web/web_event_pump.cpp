@@ -29,6 +29,10 @@ std::optional<PlacedKey> WebEventPump::takeKey() {
     return key;
 }
 
+void WebEventPump::wake() {
+    sormilot_wake();
+}
+
 bool WebEventPump::hasFocus() const {
     return sormilot_has_keys() != 0;
 }

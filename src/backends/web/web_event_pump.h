@@ -18,6 +18,7 @@ class WebEventPump final : public EventPump {
     void waitAtMost(std::chrono::milliseconds timeout) override;
     std::optional<PlacedKey> takeKey() override;
     bool hasFocus() const override;
+    void wake() override;
     // The key event's own time: a browser may run the page's code some frames after the key.
     std::optional<std::chrono::steady_clock::time_point> lastKeyArrival() const override {
         return last_arrival_;

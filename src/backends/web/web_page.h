@@ -51,6 +51,18 @@ enum SormilotLockResult { kSormilotLocked = 0, kSormilotLockBusy = 1, kSormilotL
 int sormilot_try_lock_directory(const char* path);
 void sormilot_unlock_directory();
 
+// Watches the Web Lock that sormilot_try_lock_directory found held: the page asks for it, lets
+// go of it as soon as it is granted, and then ends the game's wait itself. 0 where the browser
+// cannot watch it. One watch at a time; the next one ends the last.
+int sormilot_watch_directory_lock();
+// 1 once the watched lock was granted and let go, or the watch failed: a try now may take it.
+int sormilot_directory_lock_freed();
+// Ends the watch: its request leaves the browser's queue.
+void sormilot_end_directory_lock_watch();
+
+// Ends the game's wait at once, if it is waiting.
+void sormilot_wake();
+
 // One line about a problem, below the picture and in the console.
 void sormilot_report_problem(const char* what);
 

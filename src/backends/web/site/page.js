@@ -486,6 +486,39 @@
     if (release) release();
   };
 
+  // While another page holds the lock, the game sleeps until this watch has been granted it and
+  // let go at once: a wait in the browser's queue rather than a try every few milliseconds.
+  // The game's wait ends in a task of its own, once the lock has surely been let go, so that
+  // its try after it does not find the watch's own hold.
+  page.lockWatch = null;
+  page.watchDirectoryLock = function() {
+    page.endDirectoryLockWatch();
+    if (!navigator.locks || typeof AbortController === 'undefined') return false;
+    var watch = {freed: false, controller: new AbortController()};
+    function freed() {
+      watch.freed = true;
+      setTimeout(function() {
+        if (page.lockWatch === watch && page.wake) page.wake();
+      }, 0);
+    }
+    page.lockWatch = watch;
+    navigator.locks.request(kLockName, {signal: watch.controller.signal}, freed)
+        .catch(function(error) {
+          if (error.name === 'AbortError') return;
+          console.error('sormilot: watching the lock of the list: ' + error);
+          freed();
+        });
+    return true;
+  };
+  page.directoryLockFreed = function() {
+    return page.lockWatch !== null && page.lockWatch.freed;
+  };
+  page.endDirectoryLockWatch = function() {
+    var watch = page.lockWatch;
+    page.lockWatch = null;
+    if (watch && !watch.freed) watch.controller.abort();
+  };
+
   // Runs `work` under the lock on freshly read files; used by the download and the upload.
   function withList(work) {
     if (!page.ready) {
