@@ -14,7 +14,10 @@ constexpr std::string_view kLanguageOption = "--language";
 std::string languageCodes() {
     std::string codes;
     for (const Language language : kLanguages) {
-        codes += (codes.empty() ? "" : "|") + std::string(textsOf(language).code);
+        if (!codes.empty()) {
+            codes += '|';
+        }
+        codes += textsOf(language).code;
     }
     return codes;
 }

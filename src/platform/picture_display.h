@@ -26,6 +26,12 @@ class PictureDisplay {
     // Shows the regions of the framebuffer at once; the rest stays as it was.
     virtual void showRegions(const Framebuffer& framebuffer,
                              std::span<const PictureRegion> regions) = 0;
+    // Shows the regions of a frame that no clock read waits on, one paced to the display: they
+    // may still be on their way to the screen when it returns. By default as showRegions.
+    virtual void showPacedRegions(const Framebuffer& framebuffer,
+                                  std::span<const PictureRegion> regions) {
+        showRegions(framebuffer, regions);
+    }
     // Shows the whole picture and the black around it.
     virtual void showWhole(const Framebuffer& framebuffer) = 0;
     // The display's frame period, for pacing presents.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_window.h"
 #include "keyboard_probe.h"
@@ -103,6 +104,30 @@ int elapsedSeconds(const Screenshot& screen) {
     const std::string shown = screen.grid().text(3, 70, 8);
     const std::size_t colon = shown.find(':');
     return colon == std::string::npos ? -1 : std::atoi(shown.c_str() + colon + 1);
+}
+
+// The window shows every second while a key waits: the seconds go to the X server by a way of
+// their own, without waiting for its answer.
+TEST_F(TypingTest, TheElapsedTimeShowsEverySecondWhileAKeyWaits) {
+    GameWindow game(session());
+    reachTheTest(game);
+    ASSERT_TRUE(nextTarget(game, 0).has_value());
+    std::vector<int> shown;
+    for (const auto until = Clock::now() + 4500ms; Clock::now() < until;) {
+        const auto screen = game.screenshot();
+        ASSERT_NE(screen, nullptr);
+        const int seconds = elapsedSeconds(*screen);
+        if (shown.empty() || seconds != shown.back()) {
+            shown.push_back(seconds);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_GE(shown.size(), 4u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], static_cast<int>(i)) << "the elapsed times shown, in order";
+    }
+    game.key("Escape Escape Escape");
+    EXPECT_TRUE(game.exitsWith(0));
 }
 
 TEST_F(TypingTest, AnotherWindowWithTheKeysStopsTheClockUntilTheyComeBack) {

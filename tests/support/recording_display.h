@@ -19,8 +19,16 @@ class RecordingDisplay final : public PictureDisplay {
 
     void showRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
         shown.emplace_back(regions.begin(), regions.end());
+        paced.push_back(false);
     }
-    void showWhole(const Framebuffer&) override { shown.push_back(Regions{PictureRegion{}}); }
+    void showPacedRegions(const Framebuffer&, std::span<const PictureRegion> regions) override {
+        shown.emplace_back(regions.begin(), regions.end());
+        paced.push_back(true);
+    }
+    void showWhole(const Framebuffer&) override {
+        shown.push_back(Regions{PictureRegion{}});
+        paced.push_back(false);
+    }
     double refreshPeriod_s() const override { return refresh_period_s_; }
     double animationPeriod_s() const override { return animation_period_s_; }
     std::optional<std::chrono::steady_clock::time_point> awaitOnScreen() override {
@@ -28,6 +36,8 @@ class RecordingDisplay final : public PictureDisplay {
     }
 
     std::vector<Regions> shown;
+    // For each of them, whether it went out as a paced frame, which no clock read waits on.
+    std::vector<bool> paced;
     // What awaitOnScreen tells: nothing, as a display that shows at once.
     std::optional<std::chrono::steady_clock::time_point> on_screen_at;
 

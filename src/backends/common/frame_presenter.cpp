@@ -108,6 +108,8 @@ bool FramePresenter::presentChanges(PresentWhen when) {
     repaint_all_ = false;
     if (whole) {
         display_.showWhole(framebuffer_);
+    } else if (!regions.empty() && when == PresentWhen::Paced) {
+        display_.showPacedRegions(framebuffer_, regions);
     } else if (!regions.empty()) {
         display_.showRegions(framebuffer_, regions);
     } else {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,20 @@ namespace sormilot {
 namespace {
 
 constexpr double kDefaultRefreshPeriod_s = 1.0 / 60.0;
+
+// The paced change that goes to the X server without waiting for its answer: the test's clock
+// (144 picture pixels) is; the flashing menu line (2,220) costs more to copy through the
+// connection than the wait for the answer does.
+constexpr long kMostPacedPixelsSent = 1024;
+
+long pixelsIn(std::span<const PictureRegion> regions) {
+    long pixels = 0;
+    for (const PictureRegion& region : regions) {
+        pixels += static_cast<long>(region.right_px - region.left_px + 1) *
+                  (region.bottom_px - region.top_px + 1);
+    }
+    return pixels;
+}
 
 // The largest window of whole-scaled picture that fits the desktop's usable area.
 SDL_Point windowedSize() {
@@ -127,6 +142,7 @@ SdlWindow::SdlWindow(WindowMode mode) {
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth_px, kScreenHeight_px);
     x11_ = X11FullScreen(window_);
+    x11_updates_ = std::make_unique<X11SurfaceUpdates>(window_);
     if (ask_window_manager) {
         if (x11_.available()) {
             x11_.askAtMap();
@@ -144,6 +160,7 @@ SdlWindow::~SdlWindow() {
     if (staging_ != nullptr) {
         SDL_FreeSurface(staging_);
     }
+    x11_updates_.reset();
     SDL_DestroyWindow(window_);
 }
 
@@ -200,6 +217,21 @@ void SdlWindow::showRegions(const Framebuffer& framebuffer,
     }
     const std::vector<SDL_Rect> rects = draw(framebuffer, regions);
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlWindow::showPacedRegions(const Framebuffer& framebuffer,
+                                 std::span<const PictureRegion> regions) {
+    if (regions.empty()) {
+        return;
+    }
+    if (pixelsIn(regions) > kMostPacedPixelsSent) {
+        showRegions(framebuffer, regions);
+        return;
+    }
+    const std::vector<SDL_Rect> rects = draw(framebuffer, regions);
+    if (!x11_updates_->send(SDL_GetWindowSurface(window_), rects)) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
 }
 
 void SdlWindow::showWhole(const Framebuffer& framebuffer) {

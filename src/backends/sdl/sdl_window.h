@@ -3,9 +3,11 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "backends/sdl/x11_full_screen.h"
+#include "backends/sdl/x11_surface_updates.h"
 #include "platform/picture_display.h"
 #include "platform/window_mode.h"
 #include "screen/framebuffer.h"
@@ -39,6 +41,9 @@ class SdlWindow final : public PictureDisplay {
 
     void showRegions(const Framebuffer& framebuffer,
                      std::span<const PictureRegion> regions) override;
+    // On X11 small ones go without waiting for the server's answer.
+    void showPacedRegions(const Framebuffer& framebuffer,
+                          std::span<const PictureRegion> regions) override;
     void showWhole(const Framebuffer& framebuffer) override;
 
     void toggleFullscreen();
@@ -60,6 +65,7 @@ class SdlWindow final : public PictureDisplay {
     // window as an ordinary one that covers the display.
     X11FullScreen x11_{nullptr};
     bool x11_full_screen_ = false;
+    std::unique_ptr<X11SurfaceUpdates> x11_updates_;
     // Where the window goes when it leaves full screen.
     SDL_Rect windowed_{};
     // Used only when the window surface is not 32 bits per pixel.

@@ -1,44 +1,23 @@
 #include "backends/sdl/x11_full_screen.h"
 
-#include <SDL.h>
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <SDL_syswm.h>
-#endif
+#include "backends/sdl/x11_window_handles.h"
 
 namespace sormilot {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-namespace {
-
-// The window's X11 handles; false when it is not an X11 window.
-bool x11Handles(SDL_Window* window, Display*& display, Window& x_window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    x_window = info.info.x11.window;
-    return true;
-}
-
-}  // namespace
-
 X11FullScreen::X11FullScreen(SDL_Window* window) : window_(window) {
-    Display* display = nullptr;
-    Window x_window = 0;
-    available_ = x11Handles(window_, display, x_window);
+    X11WindowHandles handles;
+    available_ = x11Handles(window_, handles);
 }
 
 void X11FullScreen::askAtMap() const {
-    Display* display = nullptr;
-    Window x_window = 0;
-    if (!available_ || !x11Handles(window_, display, x_window)) {
+    X11WindowHandles handles;
+    if (!available_ || !x11Handles(window_, handles)) {
         return;
     }
+    Display* display = handles.display;
+    const Window x_window = handles.window;
     // A window manager reads the state that a window asks for when it maps the window.
     Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(display, x_window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
@@ -47,11 +26,12 @@ void X11FullScreen::askAtMap() const {
 }
 
 void X11FullScreen::ask(WindowMode mode) const {
-    Display* display = nullptr;
-    Window x_window = 0;
-    if (!available_ || !x11Handles(window_, display, x_window)) {
+    X11WindowHandles handles;
+    if (!available_ || !x11Handles(window_, handles)) {
         return;
     }
+    Display* display = handles.display;
+    const Window x_window = handles.window;
     constexpr long kRemove = 0;
     constexpr long kAdd = 1;
     constexpr long kFromAnApplication = 1;

@@ -69,6 +69,20 @@ TEST(FramePresenter, ShowsOnlyWhatChangedAndOnlyOnce) {
                              }));
 }
 
+TEST(FramePresenter, TellsTheDisplayWhichFramesNoClockReadWaitsOn) {
+    Screen screen;
+    RecordingDisplay display(0.0);
+    FramePresenter presenter(display, screen.framebuffer());
+    screen.fillBox(0, 0, 1, 1, 7);
+    presenter.presentChanges(PresentWhen::Paced);
+    screen.fillBox(10, 20, 30, 40, 14);
+    presenter.presentChanges(PresentWhen::Paced);
+    screen.fillBox(50, 60, 70, 80, 14);
+    presenter.presentChanges(PresentWhen::Now);
+    // The first picture is whole; a display may leave only a paced frame on its way.
+    EXPECT_EQ(display.paced, (std::vector<bool>{false, true, false}));
+}
+
 TEST(FramePresenter, PacesFramesButNotTheOneBeforeAClockRead) {
     Screen screen;
     RecordingDisplay display(3600.0);
