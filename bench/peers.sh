@@ -124,8 +124,8 @@ measure_game() {
     # The 2-second pause before the first key is ringed.
     sleep 0.2
     "$probe" idle "$program" 1.5 | sed "s/^/pause_/" >>"$out"
-    # From the first second of the exercise on: its first change teaches the waits the rest.
-    sleep 1.4
+    # From the first ringed key on.
+    sleep 0.35
     idle ringed
     "$probe" ringed 100
     sleep 0.5

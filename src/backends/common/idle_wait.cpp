@@ -24,6 +24,10 @@ IdleWait::Duration middle(IdleWait::Clock::time_point earliest,
 
 }  // namespace
 
+void IdleWait::markAhead(Clock::time_point now) {
+    mark_ahead_since_ = now;
+}
+
 void IdleWait::keyTaken(Clock::time_point now) {
     last_poll_ = now;
     key_taken_ = true;
@@ -36,8 +40,10 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
     const bool first = !last_poll_.has_value();
     const Duration since_poll = first ? Duration::zero() : now - *last_poll_;
     const bool changed = first || frame_version != polled_version_;
-    const bool after_key = key_taken_;
     const bool clock_read = clock_read_;
+    // The key before a wait for a mark has long shown what it started.
+    const bool count_started = mark_ahead_since_ && clock_read && changed;
+    const bool after_key = key_taken_ && !count_started;
     last_poll_ = now;
     polled_version_ = frame_version;
     key_taken_ = false;
@@ -49,12 +55,23 @@ IdleWait::Duration IdleWait::pollWait(Clock::time_point now, std::uint64_t frame
         forgetClockChanges();
         assumption_failed_ = false;
     }
+    if (count_started) {
+        // A new loop that counts from the mark: its drawing came between the mark and now.
+        forgetClockChanges();
+        assumption_failed_ = false;
+        learnChange(Span{*mark_ahead_since_, now});
+        quiet_since_key_ = true;
+    }
+    mark_ahead_since_.reset();
     if (after_key || changed) {
         quiet_passes_ = 0;
         quiet_since_key_ = !after_key && quiet_since_key_;
         growing_wait_ = kShortWait;
         if (after_key) {
             return kShortWait;
+        }
+        if (count_started) {
+            return clockLoopWait(now);
         }
         if (clock_read) {
             // The change came with this pass's clock read, after the last pass's.

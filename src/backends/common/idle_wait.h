@@ -48,6 +48,12 @@ class IdleWait {
     // present of a new frame must still wait (zero when it may go at once).
     Duration pollWait(Clock::time_point now, std::uint64_t frame_version, Duration until_present);
 
+    // The loop has waited for the clock to pass a mark, which it passes from `now` on: a count of
+    // seconds that the loop shows from then may start at it (the test's elapsed time starts when
+    // its pause ends). What the first pass after it draws, with the clock read, is taken as the
+    // count's start, so that its first change is foreseen as the later ones are.
+    void markAhead(Clock::time_point now);
+
     // The clock is about to be read. True when the loop has done nothing but read the clock for
     // a while: the backend may then sleep until its clock's next tick, as no earlier read could
     // give another value.
@@ -71,6 +77,7 @@ class IdleWait {
     Duration clockLoopWait(Clock::time_point now);
 
     std::optional<Clock::time_point> last_poll_;
+    std::optional<Clock::time_point> mark_ahead_since_;
     std::uint64_t polled_version_ = 0;
     bool key_taken_ = true;
     bool clock_read_ = false;

@@ -62,6 +62,7 @@ void PumpedDevices::restUntil(float earlier, double seconds) {
     // wait ends on the hundredth before it, and the loop's reads go on from there.
     const double to_mark_s = seconds - secondsBetween(earlier, day_clock_.read()) - 0.02;
     if (to_mark_s <= 0) {
+        idle_.markAhead(IdleWait::Clock::now());
         return;
     }
     const IdleWait::Clock::time_point wake_at =
@@ -71,6 +72,7 @@ void PumpedDevices::restUntil(float earlier, double seconds) {
     for (auto now = IdleWait::Clock::now(); now < wake_at; now = IdleWait::Clock::now()) {
         waitForEvents(std::chrono::ceil<milliseconds>(wake_at - now));
     }
+    idle_.markAhead(IdleWait::Clock::now());
 }
 
 void PumpedDevices::waitFor(milliseconds duration) {

@@ -21,6 +21,7 @@ struct LoopRun {
     std::vector<Duration> changes;  // when the shown value steps
     std::vector<Duration> keys;     // when keys come; each key redraws the screen
     Duration frame_period = 0s;     // presents are paced to this; zero: not paced
+    bool after_mark = false;        // the loop starts as a wait for a clock mark ends
 };
 
 struct LoopFigures {
@@ -51,6 +52,9 @@ LoopFigures run(const LoopRun& loop) {
     std::size_t shown_changes = 0;
     std::size_t next_key = 0;
     Duration last_present = -1h;
+    if (loop.after_mark) {
+        policy.markAhead(start);
+    }
     while (t < loop.length) {
         if (loop.reads_clock) {
             policy.restBeforeClockRead(start + t, version);
@@ -143,6 +147,19 @@ TEST(IdleWait, SecondsShownByAClockLoopAppearOnTimeWithOneWakeupEach) {
         EXPECT_LE(quiet.lags[i], IdleWait::kForecastWidth + 3ms) << "second " << i;
     }
     EXPECT_LE(quiet.wakeups_after(2s + 300ms), 3 * 28 / 2) << "from the second change on";
+}
+
+TEST(IdleWait, SecondsCountedFromAClockMarkAreForeseenFromTheFirstOn) {
+    // The count starts with the first pass after the mark, as the test's elapsed time does.
+    const std::vector<Duration> seconds = everySecond(1s + 20us, 9);
+    const LoopFigures counted = run(LoopRun{
+        .length = 10s, .reads_clock = true, .changes = seconds, .keys = {}, .after_mark = true});
+    ASSERT_EQ(counted.lags.size(), seconds.size());
+    for (std::size_t i = 0; i < counted.lags.size(); ++i) {
+        EXPECT_LE(counted.lags[i], IdleWait::kForecastWidth + 3ms) << "second " << i;
+    }
+    // One a second and a few steps; learning the period from the changes alone costs 43.
+    EXPECT_LE(counted.wakeups_after(0s), 15);
 }
 
 TEST(IdleWait, AClockLoopThatShowsNoWholeSecondsIsSoonSeenAsItIs) {
