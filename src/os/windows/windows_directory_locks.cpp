@@ -11,6 +11,8 @@
 #include "os/common/system_error.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_handle.h"
+#include "os/windows/windows_lock_watch.h"
+#include "text/file_error.h"
 
 namespace sormilot {
 
@@ -57,11 +59,15 @@ std::wstring mutexName(const std::wstring& final_path) {
     return name;
 }
 
+WindowsHandle openMutex(const std::filesystem::path& directory) {
+    const std::wstring name = mutexName(finalPathOf(directory));
+    return WindowsHandle(CreateMutexW(nullptr, FALSE, name.c_str()));
+}
+
 }  // namespace
 
 std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::path& directory) {
-    const std::wstring name = mutexName(finalPathOf(directory));
-    WindowsHandle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
+    WindowsHandle mutex = openMutex(directory);
     if (!mutex.valid()) {
         fail("lock", directory, GetLastError());
     }
@@ -75,6 +81,17 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
         default:
             fail("lock", directory, GetLastError());
     }
+}
+
+std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
+                                                        const LockFreed& freed) {
+    WindowsHandle mutex;
+    try {
+        mutex = openMutex(directory);
+    } catch (const FileError&) {
+        // The next try reports it; without a mutex the watch is freed at once.
+    }
+    return std::make_unique<WindowsLockWatch>(std::move(mutex), freed);
 }
 
 }  // namespace sormilot
