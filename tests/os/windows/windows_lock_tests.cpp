@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cwctype>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -176,8 +177,12 @@ TEST(WindowsDirectoryLocks, AHolderThatLetsGoOrDiesIsFollowedByTheSaveAtOnce) {
             std::ifstream(let_go_note) >> count;
             let_go = SteadyClock::time_point(SteadyClock::duration(count));
         }
+        std::cout << "[ figures  ] " << (dies ? "killed" : "let go")
+                  << " after 0.5 s: " << headless.waiter().waits() << " waits, saved "
+                  << std::chrono::duration<double, std::milli>(saved - let_go).count()
+                  << " ms later" << std::endl;
         EXPECT_GT(saved - let_go, SteadyClock::duration::zero());
-        // Coarse, for a loaded machine: a few milliseconds under Wine when idle.
+        // Coarse, for a loaded machine: under Wine the save itself takes about 10 ms.
         EXPECT_LT(saved - let_go, 100ms);
         EXPECT_LE(headless.waiter().waits(), 4);
         EXPECT_TRUE(headless.problems().lines().empty());
