@@ -85,13 +85,12 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
 
 std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
                                                         const LockFreed& freed) {
-    WindowsHandle mutex;
     try {
-        mutex = openMutex(directory);
+        return WindowsLockWatch::start(openMutex(directory), freed);
     } catch (const FileError&) {
-        // The next try reports it; without a mutex the watch is freed at once.
+        // The next try reports it.
+        return nullptr;
     }
-    return std::make_unique<WindowsLockWatch>(std::move(mutex), freed);
 }
 
 }  // namespace sormilot

@@ -5,31 +5,35 @@
 
 namespace sormilot {
 
-WindowsLockWatch::WindowsLockWatch(WindowsHandle mutex, LockFreed freed)
-    : mutex_(std::move(mutex)),
-      cancel_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      on_freed_(std::move(freed)) {
-    if (!mutex_.valid() || !cancel_.valid()) {
-        markFreed();
-        return;
+namespace {
+
+// After a failed wait the caller's own try meets the failure; this long first, so that one
+// that keeps failing costs no more than the tries without a watch.
+constexpr DWORD kRestAfterFailure_ms = 10;
+
+}  // namespace
+
+std::unique_ptr<LockWatch> WindowsLockWatch::start(WindowsHandle mutex, const LockFreed& freed) {
+    WindowsHandle cancel(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!mutex.valid() || !cancel.valid()) {
+        return nullptr;
     }
     try {
-        thread_ = std::thread([this] { watch(); });
+        return std::make_unique<WindowsLockWatch>(std::move(mutex), std::move(cancel), freed);
     } catch (const std::system_error&) {
-        markFreed();
+        return nullptr;
     }
 }
+
+WindowsLockWatch::WindowsLockWatch(WindowsHandle mutex, WindowsHandle cancel, LockFreed freed)
+    : mutex_(std::move(mutex)),
+      cancel_(std::move(cancel)),
+      on_freed_(std::move(freed)),
+      thread_([this] { watch(); }) {}
 
 WindowsLockWatch::~WindowsLockWatch() {
-    if (thread_.joinable()) {
-        SetEvent(cancel_.get());
-        thread_.join();
-    }
-}
-
-void WindowsLockWatch::markFreed() {
-    freed_ = true;
-    on_freed_();
+    SetEvent(cancel_.get());
+    thread_.join();
 }
 
 void WindowsLockWatch::watch() {
@@ -39,12 +43,14 @@ void WindowsLockWatch::watch() {
     if (result == WAIT_OBJECT_0) {
         return;
     }
-    // An abandoned mutex is taken too: its holder has died. A failed wait also sends word, so
-    // that the caller's own try meets the failure.
+    // An abandoned mutex is taken too: its holder has died.
     if (result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1) {
         ReleaseMutex(mutex_.get());
+    } else if (WaitForSingleObject(cancel_.get(), kRestAfterFailure_ms) == WAIT_OBJECT_0) {
+        return;
     }
-    markFreed();
+    freed_ = true;
+    on_freed_();
 }
 
 }  // namespace sormilot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "os/windows/windows_handle.h"
@@ -13,9 +14,12 @@ namespace sormilot {
 // thread's cancel event, which ends the wait, and joins the thread.
 class WindowsLockWatch final : public LockWatch {
   public:
-    // Where the mutex is not valid or no thread or event can be made, the watch is freed at once
-    // and `freed` called: the caller's own try then meets whatever is wrong.
-    WindowsLockWatch(WindowsHandle mutex, LockFreed freed);
+    // nullptr where the mutex is not valid or no event or thread can be made: the caller then
+    // tries again after a rest.
+    static std::unique_ptr<LockWatch> start(WindowsHandle mutex, const LockFreed& freed);
+
+    // Throws std::system_error where no thread can be started.
+    WindowsLockWatch(WindowsHandle mutex, WindowsHandle cancel, LockFreed freed);
     ~WindowsLockWatch() override;
     WindowsLockWatch(const WindowsLockWatch&) = delete;
     WindowsLockWatch& operator=(const WindowsLockWatch&) = delete;
@@ -24,7 +28,6 @@ class WindowsLockWatch final : public LockWatch {
 
   private:
     void watch();
-    void markFreed();
 
     WindowsHandle mutex_;
     WindowsHandle cancel_;
