@@ -11,8 +11,6 @@
 #include "os/common/system_error.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_handle.h"
-#include "os/windows/windows_lock_watch.h"
-#include "text/file_error.h"
 
 namespace sormilot {
 
@@ -59,15 +57,11 @@ std::wstring mutexName(const std::wstring& final_path) {
     return name;
 }
 
-WindowsHandle openMutex(const std::filesystem::path& directory) {
-    const std::wstring name = mutexName(finalPathOf(directory));
-    return WindowsHandle(CreateMutexW(nullptr, FALSE, name.c_str()));
-}
-
 }  // namespace
 
 std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::path& directory) {
-    WindowsHandle mutex = openMutex(directory);
+    const std::wstring name = mutexName(finalPathOf(directory));
+    WindowsHandle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
     if (!mutex.valid()) {
         fail("lock", directory, GetLastError());
     }
@@ -80,16 +74,6 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
             return nullptr;
         default:
             fail("lock", directory, GetLastError());
-    }
-}
-
-std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
-                                                        const LockFreed& freed) {
-    try {
-        return WindowsLockWatch::start(openMutex(directory), freed);
-    } catch (const FileError&) {
-        // The next try reports it.
-        return nullptr;
     }
 }
 

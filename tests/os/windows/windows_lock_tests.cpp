@@ -8,12 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cwctype>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
@@ -27,7 +23,6 @@ namespace sormilot {
 namespace {
 
 using namespace std::chrono_literals;
-using SteadyClock = std::chrono::steady_clock;
 
 // Waits for the lock on another thread, which also lets it go, as a mutex must be.
 class LockOnThread {
@@ -129,66 +124,10 @@ TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) 
     const double waited_s = headless.clock().time() - start_s;
     EXPECT_GE(waited_s, kLockWait_s);
     EXPECT_LT(waited_s, kLockWait_s + 0.5);
-    // It sleeps until the holder lets go or the time is up, rather than trying again and again.
-    EXPECT_LE(headless.waiter().waits(), 5);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
         << headless.problems().lines()[0];
     EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
-}
-
-// The update wakes when the holder lets go of the locks or dies, not on a round of tries, and
-// saves under them at once.
-TEST(WindowsDirectoryLocks, AHolderThatLetsGoOrDiesIsFollowedByTheSaveAtOnce) {
-    for (const bool dies : {false, true}) {
-        SCOPED_TRACE(dies ? "killed" : "let go");
-        TempDirectory dir;
-        TempDirectory notes;
-        const auto held = notes.file("held");
-        const auto let_go_note = notes.file("let-go");
-        WindowsChild holder(
-            dies ? std::vector<std::wstring>{L"hold", dir.path().wstring(), held.wstring()}
-                 : std::vector<std::wstring>{L"hold-for", dir.path().wstring(), held.wstring(),
-                                             L"500", let_go_note.wstring()});
-        ASSERT_TRUE(holder.started() && waitForFile(held, 20s));
-        SteadyClock::time_point killed;
-        std::thread killer;
-        if (dies) {
-            killer = std::thread([&] {
-                std::this_thread::sleep_for(500ms);
-                killed = SteadyClock::now();
-                holder.kill();
-            });
-        }
-        HeadlessBackend headless(dir.path());
-        Platform platform = headless.platform();
-        GameState state;
-        state.PlayerName = "Matti";
-        state.FinalPoints = 17600;
-        EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
-        const auto saved = SteadyClock::now();
-        SteadyClock::time_point let_go;
-        if (dies) {
-            killer.join();
-            let_go = killed;
-        } else {
-            ASSERT_EQ(holder.waitFor(20s), DWORD{0});
-            SteadyClock::rep count = 0;
-            std::ifstream(let_go_note) >> count;
-            let_go = SteadyClock::time_point(SteadyClock::duration(count));
-        }
-        std::cout << "[ figures  ] " << (dies ? "killed" : "let go")
-                  << " after 0.5 s: " << headless.waiter().waits() << " waits, saved "
-                  << std::chrono::duration<double, std::milli>(saved - let_go).count()
-                  << " ms later" << std::endl;
-        EXPECT_GT(saved - let_go, SteadyClock::duration::zero());
-        // Coarse, for a loaded machine: under Wine the save itself takes about 10 ms.
-        EXPECT_LT(saved - let_go, 100ms);
-        EXPECT_LE(headless.waiter().waits(), 4);
-        EXPECT_TRUE(headless.problems().lines().empty());
-        EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
-        EXPECT_EQ(dir.names(), std::vector<std::string>{kTopTenFileName});
-    }
 }
 
 }  // namespace
