@@ -147,17 +147,32 @@ class SharedFolder : public ::testing::Test {
     fs::path control_;
 };
 
-int keptOfRound(const fs::path& list, int round) {
+// The names of the round that the list lacks.
+std::vector<std::string> lostOfRound(const fs::path& list, int round) {
     WindowsFileSystem files;
     TopTenList loaded{};
     loadTopTen(files, list, loaded);
-    int kept = 0;
+    std::vector<std::string> lost;
     for (int copy = 0; copy < 2 * kCopiesPerPc; ++copy) {
         const std::string name = "c" + std::to_string(copy) + "r" + std::to_string(round);
-        kept += std::any_of(loaded.begin(), loaded.end(),
-                            [&](const TopTenEntry& entry) { return entry.name == name; });
+        if (std::none_of(loaded.begin(), loaded.end(),
+                         [&](const TopTenEntry& entry) { return entry.name == name; })) {
+            lost.push_back(name);
+        }
     }
-    return kept;
+    return lost;
+}
+
+// What the copies' saves that were not kept met, as they noted it.
+std::string problemsOf(const fs::path& control, int copies) {
+    std::string problems;
+    for (int copy = 0; copy < copies; ++copy) {
+        std::ifstream notes(control / (L"problems-" + std::to_wstring(copy)));
+        for (std::string line; std::getline(notes, line);) {
+            problems += "copy " + std::to_string(copy) + ": " + line + "\n";
+        }
+    }
+    return problems;
 }
 
 TEST_F(SharedFolder, EightCopiesOnTwoPcsSavingAtOnceKeepEveryName) {
@@ -181,6 +196,7 @@ TEST_F(SharedFolder, EightCopiesOnTwoPcsSavingAtOnceKeepEveryName) {
     }
     ASSERT_TRUE(waitForAll(ready, kStartLimit)) << "the copies did not start";
     int kept = 0;
+    std::string lost;
     for (int round = 0; round < kRounds; ++round) {
         const std::wstring number = std::to_wstring(round);
         createMarker(control_ / (L"round-" + number));
@@ -189,14 +205,18 @@ TEST_F(SharedFolder, EightCopiesOnTwoPcsSavingAtOnceKeepEveryName) {
             done.push_back(control_ / (L"done-" + number + L"-" + std::to_wstring(copy)));
         }
         ASSERT_TRUE(waitForAll(done, kRoundLimit)) << "round " << round << " did not end";
-        kept += keptOfRound(games_ / kTopTenFileName, round);
+        const std::vector<std::string> lost_now = lostOfRound(games_ / kTopTenFileName, round);
+        kept += kCopies - static_cast<int>(lost_now.size());
+        for (const std::string& name : lost_now) {
+            lost += name + " ";
+        }
     }
     for (const auto& child : here) {
         EXPECT_EQ(child->waitFor(kRoundLimit), 0u);
     }
     std::cout << "[ figures  ] names kept after 2 x " << kCopiesPerPc << " copies x " << kRounds
               << " rounds: " << kept << " of " << kCopies * kRounds << std::endl;
-    EXPECT_EQ(kept, kCopies * kRounds);
+    EXPECT_EQ(kept, kCopies * kRounds) << "lost: " << lost << "\n" << problemsOf(control_, kCopies);
 }
 
 TEST_F(SharedFolder, AHolderOnAnotherPcMakesASaveWaitThenLetsItThrough) {

@@ -6,7 +6,8 @@
 //                            one of COPIES copies saving a round at once: creates
 //                            CONTROL\ready-COPY, then for each round R waits for CONTROL\round-R,
 //                            saves the result "cCOPYrR" above every earlier round's and creates
-//                            CONTROL\done-R-COPY; stops early once CONTROL\stop exists
+//                            CONTROL\done-R-COPY; stops early once CONTROL\stop exists. What
+//                            a save that was not kept met goes into CONTROL\problems-COPY
 //   save DIR MARKER SCORE    saves results that top the list, one after another, until killed;
 //                            creates MARKER once the first save is done
 //   report DIR COUNT         makes COUNT problem reports from the working directory DIR
@@ -76,7 +77,16 @@ int playRounds(const std::filesystem::path& directory, const std::filesystem::pa
         sormilot::GameState state;
         state.PlayerName = "c" + std::to_string(copy) + "r" + std::to_string(round);
         state.FinalPoints = static_cast<float>(1000 + round * copies + copy);
-        sormilot::UpdateTopTen(platform, state);
+        const sormilot::TopTenOutcome outcome = sormilot::UpdateTopTen(platform, state);
+        // What a lost save met, for the test to tell.
+        if (outcome != sormilot::TopTenOutcome::Kept || !headless.problems().lines().empty()) {
+            std::ofstream notes(control / (L"problems-" + own), std::ios::app);
+            notes << "round " << round << ", outcome " << static_cast<int>(outcome) << "\n";
+            for (const std::string& line : headless.problems().lines()) {
+                notes << "  " << line << "\n";
+            }
+        }
+        headless.problems().clear();
         createMarker(control / (L"done-" + number + L"-" + own));
     }
     return 0;
