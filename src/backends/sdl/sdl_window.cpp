@@ -20,9 +20,9 @@ namespace {
 
 constexpr double kDefaultRefreshPeriod_s = 1.0 / 60.0;
 
-// The paced change that goes to the X server without waiting for its answer: the test's clock
-// (144 picture pixels) is; the flashing menu line (2,220) costs more to copy through the
-// connection than the wait for the answer does.
+// The largest paced change that goes to the X server without waiting for its answer: the
+// test's clock (144 picture pixels) does. The flashing menu line (2,220) stays with SDL's
+// shared memory: copied through the connection it cost no less.
 constexpr long kMostPacedPixelsSent = 1024;
 
 long pixelsIn(std::span<const PictureRegion> regions) {
