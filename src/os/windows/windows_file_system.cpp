@@ -3,10 +3,14 @@
 #include <windows.h>
 // After windows.h, whose types they use.
 #include <aclapi.h>
+#include <ntsecapi.h>
 #include <sddl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -297,32 +301,72 @@ class WindowsFolder final : public Folder {
     fs::path directory_;
 };
 
+WindowsHandle openToLock(const fs::path& path, Folder::CreateLock create) {
+    const bool lock_file = create == Folder::CreateLock::Yes;
+    return WindowsHandle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                     lock_file ? OPEN_ALWAYS : OPEN_EXISTING,
+                                     lock_file ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+}
+
+// Whether the name is free. A file on its way out, deleted while others have it open, refuses
+// even a look at its attributes, but still holds its name.
+bool nothingNamed(const fs::path& path) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// A name for a lock file moved aside that no other copy takes, on this PC or another: process
+// ids are only unique on one PC, and another PC's copy with the same id may still have its own
+// moved-aside lock file open there.
+fs::path asideName(const fs::path& path) {
+    std::uint64_t random = 0;
+    if (!RtlGenRandom(&random, sizeof random)) {
+        LARGE_INTEGER counter{};
+        QueryPerformanceCounter(&counter);
+        random = static_cast<std::uint64_t>(counter.QuadPart);
+    }
+    wchar_t suffix[48];
+    std::swprintf(suffix, std::size(suffix), L".gone%lu-%016llx", GetCurrentProcessId(),
+                  static_cast<unsigned long long>(random));
+    fs::path aside = path;
+    aside += suffix;
+    return aside;
+}
+
 // A deleted file keeps its name until its last handle closes, and the lock goes with the
 // holder's handle: a copy on another PC could lock the old file under that name in between and
 // pass the check of its identity, while a third copy makes a new lock file. Moved out of the
-// name's way first, while still held, it leaves the name to the next lock file at once.
+// name's way first, while still held, it leaves the name to the next lock file at once. Where it
+// cannot be moved it stays: a lock file left behind costs nothing, one deleted under its name
+// lets two copies save at once.
 void removeHeldLockFile(const fs::path& path) {
-    fs::path gone = path;
-    gone += L".gone" + std::to_wstring(GetCurrentProcessId());
-    if (MoveFileExW(path.c_str(), gone.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(gone.c_str());
-    } else {
-        DeleteFileW(path.c_str());
+    const fs::path aside = asideName(path);
+    if (MoveFileExW(path.c_str(), aside.c_str(), 0)) {
+        DeleteFileW(aside.c_str());
     }
 }
 
 LockTry WindowsFolder::tryLock(const fs::path& name, CreateLock create) {
     const bool lock_file = create == CreateLock::Yes;
     const fs::path path = pathOf(name);
-    WindowsHandle handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                     lock_file ? OPEN_ALWAYS : OPEN_EXISTING,
-                                     lock_file ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
+    WindowsHandle handle = openToLock(path, create);
+    DWORD error = handle.valid() ? ERROR_SUCCESS : GetLastError();
+    // A lock file that its holder has removed lingers while others have it open, and refuses
+    // both the open and a look at it: another's lock, not a refusal. Gone between the open and
+    // the look, it can be made anew; a folder that takes no new file refuses again.
+    if (lock_file && error == ERROR_ACCESS_DENIED) {
+        if (!nothingNamed(path)) {
+            return LockTry{LockTry::Kind::Busy, nullptr, {}};
+        }
+        handle = openToLock(path, create);
+        error = handle.valid() ? ERROR_SUCCESS : GetLastError();
+    }
     if (!handle.valid()) {
-        const DWORD error = GetLastError();
-        // A lock file that its holder has removed lingers, refused, while others have it open.
-        if (error == ERROR_SHARING_VIOLATION ||
-            (lock_file && error == ERROR_ACCESS_DENIED && presenceOf(name) != Presence::Missing)) {
+        if (error == ERROR_SHARING_VIOLATION) {
             return LockTry{LockTry::Kind::Busy, nullptr, {}};
         }
         return LockTry{LockTry::Kind::NoFile, nullptr, windowsError(error)};

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cwctype>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "backends/headless/headless_backend.h"
@@ -16,6 +17,7 @@
 #include "os/windows/windows_child.h"
 #include "os/windows/windows_directory_locks.h"
 #include "os/windows/windows_file_system.h"
+#include "os/windows/windows_handle.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 
@@ -108,6 +110,29 @@ TEST(WindowsDirectoryLocks, AnotherProcessHoldsThemUntilItIsKilledAndTheNextHold
     EXPECT_NE(locks.tryLock(dir.path()), nullptr);
     EXPECT_NE(files.tryLockFile(list), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// Process ids are unique on one PC only: a copy on another PC with this one's id may still have
+// its own lock file open under the name that this one's would take when moved aside. Let go, the
+// lock file must still leave its name while a copy that tries it has it open, or that copy
+// locks a file on its way out while the next one makes and locks a new one.
+TEST(WindowsFileLock, LetGoItLeavesItsNameThoughAnotherPcHasACopyWithTheSameId) {
+    TempDirectory dir;
+    const auto list = dir.file(kTopTenFileName);
+    const std::wstring lock_file = list.wstring() + L".lock";
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const WindowsHandle others(
+        CreateFileW((lock_file + L".gone" + std::to_wstring(GetCurrentProcessId())).c_str(),
+                    GENERIC_READ, kShareAll, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(others.valid());
+    WindowsFileSystem files;
+    auto held = files.tryLockFile(list);
+    ASSERT_NE(held, nullptr);
+    const WindowsHandle trying(CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                           kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(trying.valid());
+    held.reset();
+    EXPECT_EQ(GetFileAttributesW(lock_file.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) {
