@@ -260,5 +260,5 @@ build-windows: configure-windows
 windows-tests: build-windows build-checks
 	$(BEGIN)
 	SORMILOT_RESULTS=$(RESULTS) SORMILOT_PART=$@ \
-		scripts/windows-tests.sh $(WINDOWS_DIR) $(BUILD_DIR)/checks $(TEST_JOBS) $(E2E_JOBS)
+		scripts/windows-tests.sh $(WINDOWS_DIR) $(TEST_JOBS) $(E2E_JOBS)
 	$(DONE)

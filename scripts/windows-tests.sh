@@ -3,14 +3,15 @@
 # the end-to-end suite of the native build driving sormilot.exe under Wine in its own X servers,
 # several at once. Skipped, not passed, where the cross compiler or Wine is missing or cannot
 # start; where CI is set, that fails instead.
-# Usage: scripts/windows-tests.sh WINDOWS_DIR NATIVE_CHECKS_DIR JOBS [UNIT_JOBS]: JOBS end-to-end
-# tests at once, each with a Wine prefix of its own, and UNIT_JOBS (default JOBS) unit tests.
+# Usage: scripts/windows-tests.sh WINDOWS_DIR JOBS [UNIT_JOBS]: JOBS end-to-end tests at once,
+# each with a Wine prefix of its own, and UNIT_JOBS (default JOBS) unit tests. The end-to-end
+# suite is the native checks build's (ctest's preset windows-e2e, which also names the file of
+# Wine prefixes that this script writes).
 set -euo pipefail
 
 windows_dir=$(realpath -m "$1")
-native_dir=$(realpath -m "$2")
-jobs=${3:-4}
-unit_jobs=${4:-$jobs}
+jobs=${2:-4}
+unit_jobs=${3:-$jobs}
 repo=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 
 skip() {
@@ -93,10 +94,10 @@ unit_tests=$!
   \"local\": [{\"wine_prefix\": [${resources[*]}]}]}") >"$work/e2e/resources.json"
 e2e_status=0
 (
-    cd "$native_dir"
+    cd "$repo"
     SORMILOT_E2E_PROGRAM="$windows_dir/checks/sormilot.exe" SORMILOT_WINE_PREFIXES="$work/e2e" \
-        ctest --output-on-failure --no-tests=error -j "$jobs" -L e2e \
-        --resource-spec-file "$work/e2e/resources.json" \
+        SORMILOT_WINE_RESOURCES="$work/e2e/resources.json" \
+        ctest --preset windows-e2e -j "$jobs" \
         ${SORMILOT_RESULTS:+--output-junit "$SORMILOT_RESULTS/windows-tests-e2e.xml"} \
         -E 'TerminationSignals|LockedDirectory|LostDisplay|ScreenCapture|ProgramOptions|Screenshots|LayoutChange'
 ) || e2e_status=$?
