@@ -117,10 +117,12 @@ TEST_F(TypingTest, TheElapsedTimeShowsEverySecondWhileAKeyWaits) {
         const auto screen = game.screenshot();
         ASSERT_NE(screen, nullptr);
         const int seconds = elapsedSeconds(*screen);
-        if (shown.empty() || seconds != shown.back()) {
+        // The ring goes out a frame before the first elapsed time; a blank before it is no fault.
+        const bool before_first = shown.empty() && seconds < 0;
+        if (!before_first && (shown.empty() || seconds != shown.back())) {
             shown.push_back(seconds);
         }
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(before_first ? 5ms : 50ms);
     }
     ASSERT_GE(shown.size(), 4u);
     for (std::size_t i = 0; i < shown.size(); ++i) {
