@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sormilot {
 
@@ -18,8 +20,15 @@ class LockWatch {
   public:
     virtual ~LockWatch() = default;
 
-    // True once the lock was seen free, so that a try now may take it. The watch then ends.
+    // True once the lock was seen free, or may be, so that a try now may take it. The watch
+    // then ends.
     virtual bool freed() const = 0;
+
+    // How long the caller may sleep on the watch before it tries again: as long as it likes
+    // where the watch sees every let-go; a bound where it sees only signs of one, which may come
+    // a moment early or not at all (a holder that dies). Such a watch sees nothing from before
+    // it began, so the caller tries once more before it sleeps.
+    virtual std::optional<std::chrono::milliseconds> recheckAfter() const { return std::nullopt; }
 };
 
 // What a watch calls, on its own thread, once the lock was seen free or could not be watched.

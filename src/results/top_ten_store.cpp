@@ -113,6 +113,13 @@ struct Taken {
     std::string refusal;
 };
 
+// Until the time is up, or the watch's bound where it has one.
+std::chrono::milliseconds sleepOnWatch(const LockWatch& watching, double left_s) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        std::chrono::duration<double>(left_s));
+    return std::min(left, watching.recheckAfter().value_or(left));
+}
+
 // Takes the folder's lock, then the file's, waiting for another holder a bounded time in all,
 // keeping the window alive. The wait sleeps until the lock is let go, a window event or a stop
 // comes, or the time is up. Without the locks the update still runs, as a single copy would,
@@ -139,10 +146,11 @@ UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                 if (!watching && watchable) {
                     watching = watch([&waiter] { waiter.wake(); });
                     watchable = watching != nullptr;
+                    if (watching && watching->recheckAfter()) {
+                        continue;
+                    }
                 }
-                waiter.waitFor(watching ? std::chrono::ceil<std::chrono::milliseconds>(
-                                              std::chrono::duration<double>(left_s))
-                                        : kLockRetry);
+                waiter.waitFor(watching ? sleepOnWatch(*watching, left_s) : kLockRetry);
             }
         } catch (const FileError& error) {
             taken.refusal = error.what();

@@ -10,6 +10,7 @@
 #include "os/common/released_lock.h"
 #include "os/common/system_error.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/windows_folder_watch.h"
 #include "os/windows/windows_handle.h"
 
 namespace sormilot {
@@ -75,6 +76,12 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
         default:
             fail("lock", directory, GetLastError());
     }
+}
+
+// The holder of the mutex lets go of the list's lock file first, moving it aside.
+std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
+                                                        const LockFreed& freed) {
+    return WindowsFolderWatch::start(directory, freed);
 }
 
 }  // namespace sormilot

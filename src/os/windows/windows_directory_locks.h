@@ -11,6 +11,8 @@ namespace sormilot {
 class WindowsDirectoryLocks final : public DirectoryLocks {
   public:
     std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& directory) override;
+    std::unique_ptr<LockWatch> watch(const std::filesystem::path& directory,
+                                     const LockFreed& freed) override;
 };
 
 }  // namespace sormilot

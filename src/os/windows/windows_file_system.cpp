@@ -14,9 +14,11 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "os/common/released_lock.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/windows_folder_watch.h"
 #include "os/windows/windows_handle.h"
 
 namespace sormilot {
@@ -294,6 +296,11 @@ class WindowsFolder final : public Folder {
             current > written ? (current - written) / kFileTimeTicksPerSecond : 0);
     }
     LockTry tryLock(const fs::path& name, CreateLock create) override;
+    // The holder moves its lock file aside as it lets go: a change in the folder.
+    std::unique_ptr<LockWatch> watchLocks(const std::vector<fs::path>& /*names*/,
+                                          const LockFreed& freed) override {
+        return WindowsFolderWatch::start(directory_, freed);
+    }
 
   private:
     fs::path pathOf(const fs::path& name) const { return directory_ / name; }

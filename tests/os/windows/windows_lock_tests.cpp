@@ -8,15 +8,19 @@
 #include <atomic>
 #include <chrono>
 #include <cwctype>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
 #include "os/windows/windows_child.h"
 #include "os/windows/windows_directory_locks.h"
 #include "os/windows/windows_file_system.h"
+#include "os/windows/windows_folder_watch.h"
 #include "os/windows/windows_handle.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
@@ -25,6 +29,7 @@ namespace sormilot {
 namespace {
 
 using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
 
 // Waits for the lock on another thread, which also lets it go, as a mutex must be.
 class LockOnThread {
@@ -149,10 +154,69 @@ TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) 
     const double waited_s = headless.clock().time() - start_s;
     EXPECT_GE(waited_s, kLockWait_s);
     EXPECT_LT(waited_s, kLockWait_s + 0.5);
+    // It sleeps on a watch of the folder, which sees no change here, rather than trying again
+    // every 10 ms; only the watch's bound wakes it.
+    const auto rechecks =
+        static_cast<int>(kLockWait_s * 1000 / WindowsFolderWatch::kRecheck.count());
+    EXPECT_LE(headless.waiter().waits(), rechecks + 3);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
         << headless.problems().lines()[0];
     EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
+}
+
+// The update wakes when the holder lets go of the locks, not on a round of tries, and saves
+// under them at once; a holder that dies moves no lock file, so the watch's bound finds that.
+TEST(WindowsDirectoryLocks, AHolderThatLetsGoOrDiesIsFollowedByTheSaveAtOnce) {
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "killed" : "let go");
+        TempDirectory dir;
+        TempDirectory notes;
+        const auto held = notes.file("held");
+        const auto let_go_note = notes.file("let-go");
+        WindowsChild holder(
+            dies ? std::vector<std::wstring>{L"hold", dir.path().wstring(), held.wstring()}
+                 : std::vector<std::wstring>{L"hold-for", dir.path().wstring(), held.wstring(),
+                                             L"500", let_go_note.wstring()});
+        ASSERT_TRUE(holder.started() && waitForFile(held, 20s));
+        SteadyClock::time_point killed;
+        std::thread killer;
+        if (dies) {
+            killer = std::thread([&] {
+                std::this_thread::sleep_for(500ms);
+                killed = SteadyClock::now();
+                holder.kill();
+            });
+        }
+        HeadlessBackend headless(dir.path());
+        Platform platform = headless.platform();
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+        const auto saved = SteadyClock::now();
+        SteadyClock::time_point let_go;
+        if (dies) {
+            killer.join();
+            let_go = killed;
+        } else {
+            ASSERT_EQ(holder.waitFor(20s), DWORD{0});
+            SteadyClock::rep count = 0;
+            std::ifstream(let_go_note) >> count;
+            let_go = SteadyClock::time_point(SteadyClock::duration(count));
+        }
+        std::cout << "[ figures  ] " << (dies ? "killed" : "let go")
+                  << " after 0.5 s: " << headless.waiter().waits() << " waits, saved "
+                  << std::chrono::duration<double, std::milli>(saved - let_go).count()
+                  << " ms later" << std::endl;
+        EXPECT_GT(saved - let_go, SteadyClock::duration::zero());
+        // Coarse, for a loaded machine: under Wine the save itself takes about 10 ms.
+        EXPECT_LT(saved - let_go, dies ? WindowsFolderWatch::kRecheck + 100ms : 100ms);
+        EXPECT_LE(headless.waiter().waits(), dies ? 5 : 3);
+        EXPECT_TRUE(headless.problems().lines().empty());
+        EXPECT_EQ(dir.readFile(kTopTenFileName).substr(0, 16), " 17600 \r\nMatti\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{kTopTenFileName});
+    }
 }
 
 }  // namespace

@@ -251,5 +251,41 @@ TEST_F(SharedFolder, AHolderOnAnotherPcMakesASaveWaitThenLetsItThrough) {
     EXPECT_TRUE(headless.problems().lines().empty());
 }
 
+// The file's lock cannot be watched, but its holder moves the lock file aside as it lets go:
+// the update wakes on that, not on a round of tries, and saves under the lock at once.
+TEST_F(SharedFolder, AHolderOnAnotherPcThatLetsGoIsFollowedByTheSaveAtOnce) {
+    const fs::path held = control_ / L"held";
+    const fs::path let_go_note = control_ / L"let-go";
+    ASSERT_TRUE(second_->start(
+        {L"hold-for", games_.wstring(), held.wstring(), L"500", let_go_note.wstring()}));
+    ASSERT_TRUE(waitForFile(held, kStartLimit)) << "the holder did not start";
+
+    HeadlessBackend headless(games_);
+    Platform platform = headless.platform();
+    GameState state;
+    state.PlayerName = "Matti";
+    state.FinalPoints = 17600;
+    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+    const auto saved = std::chrono::steady_clock::now();
+    // Both set-ups read the same Linux clock. The note may be there before its count is.
+    std::chrono::steady_clock::rep count = 0;
+    const auto deadline = saved + kStartLimit;
+    while (!(std::ifstream(let_go_note) >> count) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(count, 0) << "the holder noted no let-go";
+    const auto let_go =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(count));
+    std::cout << "[ figures  ] let go on another PC after 0.5 s: " << headless.waiter().waits()
+              << " waits, saved "
+              << std::chrono::duration<double, std::milli>(saved - let_go).count() << " ms later"
+              << std::endl;
+    EXPECT_GT(saved - let_go, std::chrono::steady_clock::duration::zero());
+    // Coarse, for a loaded machine: under Wine the save itself takes about 10 ms.
+    EXPECT_LT(saved - let_go, 100ms);
+    EXPECT_LE(headless.waiter().waits(), 3);
+    EXPECT_TRUE(headless.problems().lines().empty());
+}
+
 }  // namespace
 }  // namespace sormilot

@@ -2,6 +2,9 @@
 // tests start it with CreateProcess and end it with TerminateProcess.
 //   hold DIR MARKER [GO]     takes the locks of the list in DIR (the folder's and the file's),
 //                            creates MARKER, then waits to be killed, or until GO exists
+//   hold-for DIR MARKER MS LET_GO
+//                            holds them likewise for MS milliseconds, then reads the steady
+//                            clock, lets them go and writes the clock's count into LET_GO
 //   rounds DIR CONTROL COPY COPIES ROUNDS
 //                            one of COPIES copies saving a round at once: creates
 //                            CONTROL\ready-COPY, then for each round R waits for CONTROL\round-R,
@@ -23,6 +26,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +61,25 @@ int holdLocks(const std::filesystem::path& directory, const std::filesystem::pat
     while (go.empty() || !isThere(go)) {
         Sleep(go.empty() ? INFINITE : 5);
     }
+    return 0;
+}
+
+int holdLocksFor(const std::filesystem::path& directory, const std::filesystem::path& marker,
+                 int milliseconds, const std::filesystem::path& let_go) {
+    const sormilot::OsServices os = sormilot::makeOsServices();
+    auto folder = os.locks->tryLock(directory);
+    auto file = os.files->tryLockFile(directory / sormilot::kTopTenFileName);
+    if (!folder || !file) {
+        return 3;
+    }
+    createMarker(marker);
+    Sleep(static_cast<DWORD>(milliseconds));
+    // Read before the locks go: the waiting copy may save before this process runs again. The
+    // steady clock is the performance counter, the same in every process.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    file.reset();
+    folder.reset();
+    std::ofstream(let_go) << now;
     return 0;
 }
 
@@ -186,6 +209,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"hold" && (argc == 4 || argc == 5)) {
         return holdLocks(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+    }
+    if (mode == L"hold-for" && argc == 6) {
+        return holdLocksFor(argv[2], argv[3], std::stoi(argv[4]), argv[5]);
     }
     if (mode == L"rounds" && argc == 7) {
         return playRounds(argv[2], argv[3], std::stoi(argv[4]), std::stoi(argv[5]),
