@@ -391,9 +391,11 @@ LockTry WindowsFolder::tryLock(const fs::path& name, CreateLock create) {
         }
         return LockTry{LockTry::Kind::NoLocks, nullptr, windowsError(error)};
     }
-    // Replaced or removed since it was opened: the next try locks what is there then.
+    // Replaced or removed since it was opened: the next try locks what is there then. A file
+    // that cannot tell what it is may be one deleted under its name, whose lock keeps out
+    // nobody; two such unknowns must not pass for one file.
     const FileIdentity locked = identityOfHandle(handle.get());
-    if (identityOf(name) != locked) {
+    if (!locked.present || identityOf(name) != locked) {
         return LockTry{LockTry::Kind::Busy, nullptr, {}};
     }
     // Closing the handle lets the lock go, as the system does when the holder dies. A lock
