@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "text/field_reader.h"
 #include "text/number_text.h"
@@ -113,12 +115,44 @@ struct Taken {
     std::string refusal;
 };
 
-// Until the time is up, or the watch's bound where it has one.
-std::chrono::milliseconds sleepOnWatch(const LockWatch& watching, double left_s) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        std::chrono::duration<double>(left_s));
-    return std::min(left, watching.recheckAfter().value_or(left));
-}
+using StartWatch = std::function<std::unique_ptr<LockWatch>(const LockFreed&)>;
+
+// The rests between the tries of one lock that another holds: on its watch where the system
+// gives one, else a short fixed rest.
+class LockRests {
+  public:
+    LockRests(Waiter& waiter, StartWatch start_watch)
+        : waiter_(waiter), start_watch_(std::move(start_watch)) {}
+
+    // Rests until the next try, `left_s` at most.
+    void rest(double left_s) {
+        if (watching_ && watching_->freed()) {
+            watching_.reset();
+            return;
+        }
+        if (!watching_ && watchable_) {
+            watching_ = start_watch_([&waiter = waiter_] { waiter.wake(); });
+            watchable_ = watching_ != nullptr;
+            // A watch of mere signs saw nothing from before it began.
+            if (watching_ && watching_->recheckAfter()) {
+                return;
+            }
+        }
+        if (!watching_) {
+            waiter_.waitFor(kLockRetry);
+            return;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(left_s));
+        waiter_.waitFor(std::min(left, watching_->recheckAfter().value_or(left)));
+    }
+
+  private:
+    Waiter& waiter_;
+    StartWatch start_watch_;
+    std::unique_ptr<LockWatch> watching_;
+    bool watchable_ = true;
+};
 
 // Takes the folder's lock, then the file's, waiting for another holder a bounded time in all,
 // keeping the window alive. The wait sleeps until the lock is let go, a window event or a stop
@@ -127,11 +161,9 @@ std::chrono::milliseconds sleepOnWatch(const LockWatch& watching, double left_s)
 UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                           std::vector<std::string>& problems) {
     const float start = platform.clock.read();
-    Waiter& waiter = platform.waiter;
-    const auto take = [&](const auto& try_once, const auto& watch) {
+    const auto take = [&](const auto& try_once, const StartWatch& watch) {
         Taken taken;
-        std::unique_ptr<LockWatch> watching;
-        bool watchable = true;
+        LockRests rests(platform.waiter, watch);
         try {
             while (!(taken.lock = try_once())) {
                 const double left_s = kLockWait_s - secondsBetween(start, platform.clock.read());
@@ -139,18 +171,7 @@ UpdateLocks lockForUpdate(Platform& platform, const std::filesystem::path& file,
                     taken.busy = true;
                     break;
                 }
-                if (watching && watching->freed()) {
-                    watching.reset();
-                    continue;
-                }
-                if (!watching && watchable) {
-                    watching = watch([&waiter] { waiter.wake(); });
-                    watchable = watching != nullptr;
-                    if (watching && watching->recheckAfter()) {
-                        continue;
-                    }
-                }
-                waiter.waitFor(watching ? sleepOnWatch(*watching, left_s) : kLockRetry);
+                rests.rest(left_s);
             }
         } catch (const FileError& error) {
             taken.refusal = error.what();

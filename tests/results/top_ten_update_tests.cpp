@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
+#include "platform/directory_locks.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
 #include "support/top_ten_games.h"
@@ -147,6 +149,72 @@ TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
     finishGame(state, "Matti", 17600);
     EXPECT_EQ(file(), " 17600 \r\nMatti\r\n" + emptyPairs(9));
     EXPECT_EQ(dir_.names(), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
+}
+
+// The folder's lock of another copy that lets go at a moment the test picks, watched only by
+// hints: a watch that never sends word, as when the holder dies, and that is armed on the
+// update's first failed try.
+class HintedLocks final : public DirectoryLocks {
+  public:
+    class SilentWatch final : public LockWatch {
+      public:
+        bool freed() const override { return false; }
+        std::optional<std::chrono::milliseconds> recheckAfter() const override {
+            return std::chrono::milliseconds{20};
+        }
+    };
+
+    enum class LetGo { AsTheWatchIsArmed, AfterTries };
+
+    HintedLocks(LetGo let_go, int tries) : let_go_(let_go), tries_left_(tries) {}
+
+    std::unique_ptr<HeldLock> tryLock(const std::filesystem::path& /*directory*/) override {
+        ++tries_;
+        if (held_ && let_go_ == LetGo::AfterTries && --tries_left_ == 0) {
+            held_ = false;
+        }
+        return held_ ? nullptr : std::make_unique<HeldLock>();
+    }
+    std::unique_ptr<LockWatch> watch(const std::filesystem::path& /*directory*/,
+                                     const LockFreed& /*freed*/) override {
+        if (let_go_ == LetGo::AsTheWatchIsArmed) {
+            held_ = false;
+        }
+        return std::make_unique<SilentWatch>();
+    }
+    int tries() const { return tries_; }
+
+  private:
+    LetGo let_go_;
+    int tries_left_;
+    bool held_ = true;
+    int tries_ = 0;
+};
+
+// A watch that sees only hints misses a let-go before it was armed and one that sends no word:
+// the update tries once more after arming it, and never sleeps on it past its bound.
+TEST(TopTenLockWait, AWatchOfHintsIsCheckedOnceArmedAndAtItsBound) {
+    for (const auto let_go :
+         {HintedLocks::LetGo::AsTheWatchIsArmed, HintedLocks::LetGo::AfterTries}) {
+        const bool armed = let_go == HintedLocks::LetGo::AsTheWatchIsArmed;
+        SCOPED_TRACE(armed ? "let go as the watch is armed" : "let go unseen");
+        TempDirectory dir;
+        HeadlessBackend headless(dir.path());
+        HintedLocks locks(let_go, 4);
+        Platform platform = headless.platform();
+        Platform hinted{platform.screen, platform.keyboard,  platform.layout, platform.clock,
+                        platform.random, platform.directory, platform.files,  locks,
+                        platform.waiter, platform.problems};
+        GameState state;
+        state.PlayerName = "Matti";
+        state.FinalPoints = 17600;
+        const double start_s = headless.clock().time();
+        EXPECT_EQ(UpdateTopTen(hinted, state), TopTenOutcome::Kept);
+        EXPECT_EQ(locks.tries(), armed ? 2 : 4);
+        EXPECT_EQ(headless.waiter().waits(), armed ? 0 : 2);
+        EXPECT_LT(headless.clock().time() - start_s, 0.1);
+        EXPECT_TRUE(headless.problems().lines().empty());
+    }
 }
 
 }  // namespace

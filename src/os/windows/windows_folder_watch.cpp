@@ -16,7 +16,7 @@ constexpr DWORD kRestAfterFailure_ms = 10;
 std::unique_ptr<LockWatch> WindowsFolderWatch::start(const std::filesystem::path& folder,
                                                      const LockFreed& freed) {
     // Armed here, before the caller's next try, so that no move after that try goes unseen.
-    const HANDLE change =
+    HANDLE change =
         FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
     if (change == INVALID_HANDLE_VALUE) {
         return nullptr;
