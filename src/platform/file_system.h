@@ -60,8 +60,9 @@ class FileSystem {
         return nullptr;
     }
 
-    // Removes the temporaries that killed replaces of `file` left: every one while the caller
-    // holds the lock of tryLockFile, else only old ones.
+    // Removes the temporaries that killed replaces of `file` left, and the lock files moved
+    // aside that killed holders left: every one while the caller holds the lock of
+    // tryLockFile, else only old ones.
     virtual void removeLeftovers(const std::filesystem::path& file, Sweep sweep) = 0;
 
   private:

@@ -395,7 +395,8 @@ void ReplacingFileSystem::removeLeftovers(const fs::path& file, Sweep sweep) {
     // Older versions named the temporaries of a backup after it.
     const fs::path backup = backupName(place.name, 0);
     for (const fs::path& name : place.folder->names()) {
-        if ((isTemporaryOf(name, place.name) || isTemporaryOf(name, backup)) &&
+        if ((isTemporaryOf(name, place.name) || isTemporaryOf(name, backup) ||
+             isAsideOf(name, lockName(place.name))) &&
             (sweep == Sweep::All || place.folder->ageOf(name) >= kLeftoverAge)) {
             place.folder->remove(name);
         }

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cwchar>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "os/common/released_lock.h"
+#include "os/common/temporary_names.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_folder_watch.h"
 #include "os/windows/windows_handle.h"
@@ -329,19 +328,14 @@ bool nothingNamed(const fs::path& path) {
 // A name for a lock file moved aside that no other copy takes, on this PC or another: process
 // ids are only unique on one PC, and another PC's copy with the same id may still have its own
 // moved-aside lock file open there.
-fs::path asideName(const fs::path& path) {
-    std::uint64_t random = 0;
-    if (!RtlGenRandom(&random, sizeof random)) {
+fs::path freeAsideName(const fs::path& path) {
+    std::uint64_t chance = 0;
+    if (!RtlGenRandom(&chance, sizeof chance)) {
         LARGE_INTEGER counter{};
         QueryPerformanceCounter(&counter);
-        random = static_cast<std::uint64_t>(counter.QuadPart);
+        chance = static_cast<std::uint64_t>(counter.QuadPart);
     }
-    wchar_t suffix[48];
-    std::swprintf(suffix, std::size(suffix), L".gone%lu-%016llx", GetCurrentProcessId(),
-                  static_cast<unsigned long long>(random));
-    fs::path aside = path;
-    aside += suffix;
-    return aside;
+    return asideName(path, GetCurrentProcessId(), chance);
 }
 
 // A deleted file keeps its name until its last handle closes, and the lock goes with the
@@ -351,7 +345,7 @@ fs::path asideName(const fs::path& path) {
 // cannot be moved it stays: a lock file left behind costs nothing, one deleted under its name
 // lets two copies save at once.
 void removeHeldLockFile(const fs::path& path) {
-    const fs::path aside = asideName(path);
+    const fs::path aside = freeAsideName(path);
     if (MoveFileExW(path.c_str(), aside.c_str(), 0)) {
         DeleteFileW(aside.c_str());
     }

@@ -158,6 +158,8 @@ TEST(WindowsDirectoryLocks, AHolderThatNeverLetsGoHoldsUpTheUpdateABoundedTime) 
     // every 10 ms; only the watch's bound wakes it.
     const auto rechecks =
         static_cast<int>(kLockWait_s * 1000 / WindowsFolderWatch::kRecheck.count());
+    std::cout << "[ figures  ] held throughout: " << headless.waiter().waits() << " waits"
+              << std::endl;
     EXPECT_LE(headless.waiter().waits(), rechecks + 3);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
