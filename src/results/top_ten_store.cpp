@@ -103,8 +103,11 @@ Compared compareWithFile(FileSystem& files, const std::filesystem::path& file,
 // where the file server gives no such lock, the folder's keeps out the copies on this one.
 // Where another holds the file's, no lock of ours keeps that one out.
 struct UpdateLocks {
-    std::unique_ptr<HeldLock> folder;
+    // Let go of in the reverse order, the folder's first. Where a watch sees only the file's
+    // let-go (its lock file moved aside), a copy on this machine that it wakes must find the
+    // folder's free already.
     std::unique_ptr<HeldLock> file;
+    std::unique_ptr<HeldLock> folder;
     bool locked = false;
 };
 

@@ -77,8 +77,9 @@ int holdLocksFor(const std::filesystem::path& directory, const std::filesystem::
     // Read before the locks go: the waiting copy may save before this process runs again. The
     // steady clock is the performance counter, the same in every process.
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    file.reset();
+    // In the game's order.
     folder.reset();
+    file.reset();
     std::ofstream(let_go) << now;
     return 0;
 }
