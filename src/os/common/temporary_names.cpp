@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,20 @@ bool isHexNumber(NameView part, std::size_t digits) {
            });
 }
 
+// What follows "<prefix><process>-" in `name`, the process a number; nothing where the name is
+// not made so.
+std::optional<NameView> restAfterProcess(NameView name, NameView prefix) {
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == NameView::npos || !isNumber(name.substr(0, dash))) {
+        return std::nullopt;
+    }
+    return name.substr(dash + 1);
+}
+
 }  // namespace
 
 std::filesystem::path directoryOf(const std::filesystem::path& file) {
@@ -49,16 +64,10 @@ std::filesystem::path temporaryName(const std::filesystem::path& file, unsigned 
 }
 
 bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& file) {
-    const std::filesystem::path prefix = temporaryPrefix(file);
-    const std::filesystem::path name_path = candidate.filename();
-    NameView name = name_path.native();
-    if (!name.starts_with(prefix.native())) {
-        return false;
-    }
-    name.remove_prefix(prefix.native().size());
-    const std::size_t dash = name.find('-');
-    return dash != NameView::npos && isNumber(name.substr(0, dash)) &&
-           isNumber(name.substr(dash + 1));
+    const std::filesystem::path name = candidate.filename();
+    const std::optional<NameView> attempt =
+        restAfterProcess(name.native(), temporaryPrefix(file).native());
+    return attempt && isNumber(*attempt);
 }
 
 std::filesystem::path asideName(const std::filesystem::path& lock_file, unsigned long process,
@@ -71,16 +80,10 @@ std::filesystem::path asideName(const std::filesystem::path& lock_file, unsigned
 }
 
 bool isAsideOf(const std::filesystem::path& candidate, const std::filesystem::path& lock_file) {
-    const std::filesystem::path prefix = asidePrefix(lock_file);
-    const std::filesystem::path name_path = candidate.filename();
-    NameView name = name_path.native();
-    if (!name.starts_with(prefix.native())) {
-        return false;
-    }
-    name.remove_prefix(prefix.native().size());
-    const std::size_t dash = name.find('-');
-    return dash != NameView::npos && isNumber(name.substr(0, dash)) &&
-           isHexNumber(name.substr(dash + 1), 16);
+    const std::filesystem::path name = candidate.filename();
+    const std::optional<NameView> chance =
+        restAfterProcess(name.native(), asidePrefix(lock_file).native());
+    return chance && isHexNumber(*chance, 16);
 }
 
 }  // namespace sormilot
