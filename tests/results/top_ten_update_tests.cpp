@@ -140,21 +140,15 @@ TEST_F(TopTenUpdate, BackFromDetailsLeavesTheNewerResultOfAnotherCopy) {
 // Old, so that no save in progress anywhere can own it: on a system that gives the file no lock
 // of its own (the page's), a fresh one waits until then.
 TEST_F(TopTenUpdate, ATemporaryLeftByAKilledSaveIsSweptAway) {
-    // A Windows copy killed as it let go of the lock leaves its lock file moved aside.
-    for (const std::string leftover : {".tmp-4242-0", ".lock.gone4242-00ff00ff00ff00ff"}) {
-        const auto path =
-            dir_.writeFile(std::string(kTopTenFileName) + leftover, " 99999 \r\nHalf");
-        std::filesystem::last_write_time(
-            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    const auto leftover =
+        dir_.writeFile(std::string(kTopTenFileName) + ".tmp-4242-0", " 99999 \r\nHalf");
+    std::filesystem::last_write_time(
+        leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     dir_.writeFile("notes.txt", "keep");
-    dir_.writeFile(std::string(kTopTenFileName) + ".lock.gone-notes", "keep");
     GameState state;
     finishGame(state, "Matti", 17600);
     EXPECT_EQ(file(), " 17600 \r\nMatti\r\n" + emptyPairs(9));
-    EXPECT_EQ(dir_.names(),
-              (std::vector<std::string>{"notes.txt", kTopTenFileName,
-                                        std::string(kTopTenFileName) + ".lock.gone-notes"}));
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"notes.txt", kTopTenFileName}));
 }
 
 // The folder's lock of another copy that lets go at a moment the test picks, watched only by

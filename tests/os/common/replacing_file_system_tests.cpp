@@ -443,19 +443,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockPolicy, ::testing::ValuesIn(kLockCases),
                              return info.param.name;
                          });
 
+// Temporaries of killed saves, and lock files that a holder killed as it let go left moved
+// aside (on Windows); names that only start like them are someone else's.
 TEST(SweepPolicy, WithoutTheLockOnlyOldTemporariesGo) {
     for (const Sweep sweep : {Sweep::All, Sweep::OnlyOld}) {
         MemoryDisk disk;
-        for (const char* name : {"sormilot.top", "sormilot.top.tmp-1-0", "sormilot.top.tmp-2-0",
-                                 "sormilot.top.bak.tmp-3-0", "sormilot.top.tmp-notes"}) {
+        for (const char* name :
+             {"sormilot.top", "sormilot.top.tmp-1-0", "sormilot.top.tmp-2-0",
+              "sormilot.top.bak.tmp-3-0", "sormilot.top.tmp-notes",
+              "sormilot.top.lock.gone4-00ff00ff00ff00ff",
+              "sormilot.top.lock.gone5-00ff00ff00ff00ff", "sormilot.top.lock.gone-notes"}) {
             disk.files[name] = std::make_shared<std::string>("x");
         }
         disk.ages["sormilot.top.tmp-2-0"] = std::chrono::hours(1);
+        disk.ages["sormilot.top.lock.gone5-00ff00ff00ff00ff"] = std::chrono::hours(1);
         MemoryFileSystem(disk).removeLeftovers(kList, sweep);
         const Files expected = sweep == Sweep::All
-                                   ? Files{{"sormilot.top", "x"}, {"sormilot.top.tmp-notes", "x"}}
+                                   ? Files{{"sormilot.top", "x"},
+                                           {"sormilot.top.lock.gone-notes", "x"},
+                                           {"sormilot.top.tmp-notes", "x"}}
                                    : Files{{"sormilot.top", "x"},
                                            {"sormilot.top.bak.tmp-3-0", "x"},
+                                           {"sormilot.top.lock.gone-notes", "x"},
+                                           {"sormilot.top.lock.gone4-00ff00ff00ff00ff", "x"},
                                            {"sormilot.top.tmp-1-0", "x"},
                                            {"sormilot.top.tmp-notes", "x"}};
         EXPECT_EQ(filesOn(disk), expected);
