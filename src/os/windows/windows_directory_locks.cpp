@@ -78,7 +78,7 @@ std::unique_ptr<HeldLock> WindowsDirectoryLocks::tryLock(const std::filesystem::
     }
 }
 
-// The holder of the mutex lets go of the list's lock file first, moving it aside.
+// The holder of the mutex then lets go of the list's lock file, moving it aside.
 std::unique_ptr<LockWatch> WindowsDirectoryLocks::watch(const std::filesystem::path& directory,
                                                         const LockFreed& freed) {
     return WindowsFolderWatch::start(directory, freed);

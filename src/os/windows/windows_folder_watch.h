@@ -15,9 +15,9 @@ namespace sormilot {
 // Watches a folder, on a thread of its own, for a file made, removed or renamed there: a holder
 // of the list's locks moves its lock file aside as it lets go, on this PC or, through the file
 // server, on another. It takes no lock, so it cannot stand in anyone's way, but it only hints:
-// a holder that dies moves nothing, and the mutex and the list's own lock go a moment after the
-// move. So the caller sleeps on it a bounded time. Destroying it sets the thread's cancel event
-// and joins the thread.
+// a holder that dies moves nothing, and the list's own lock, where the list keeps its place,
+// goes a moment after the move. So the caller sleeps on it a bounded time. Destroying it sets
+// the thread's cancel event and joins the thread.
 class WindowsFolderWatch final : public LockWatch {
   public:
     // How long the caller sleeps on the watch at most before it tries again.
