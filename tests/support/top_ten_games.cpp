@@ -12,12 +12,12 @@ std::string emptyPairs(int count) {
     return bytes;
 }
 
-void finishGame(HeadlessBackend& headless, GameState& state, const std::string& name,
-                float points) {
+TopTenOutcome finishGame(HeadlessBackend& headless, GameState& state, const std::string& name,
+                         float points) {
     state.PlayerName = name;
     state.FinalPoints = points;
     Platform platform = headless.platform();
-    UpdateTopTen(platform, state);
+    return UpdateTopTen(platform, state);
 }
 
 void backFromDetails(HeadlessBackend& headless, GameState& state) {

@@ -4,6 +4,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "game/game_state.h"
+#include "results/top_ten_store.h"
 
 namespace sormilot::support {
 
@@ -11,7 +12,8 @@ namespace sormilot::support {
 std::string emptyPairs(int count);
 
 // The top-ten update after a test by `name` with `points`, as the flow runs it.
-void finishGame(HeadlessBackend& headless, GameState& state, const std::string& name, float points);
+TopTenOutcome finishGame(HeadlessBackend& headless, GameState& state, const std::string& name,
+                         float points);
 
 // The update after the details screen, with the flag set and cleared as the flow does.
 void backFromDetails(HeadlessBackend& headless, GameState& state);

@@ -24,6 +24,7 @@
 #include "os/windows/windows_handle.h"
 #include "results/top_ten_store.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -191,11 +192,8 @@ TEST(WindowsDirectoryLocks, AHolderThatLetsGoOrDiesIsFollowedByTheSaveAtOnce) {
             });
         }
         HeadlessBackend headless(dir.path());
-        Platform platform = headless.platform();
         GameState state;
-        state.PlayerName = "Matti";
-        state.FinalPoints = 17600;
-        EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+        EXPECT_EQ(support::finishGame(headless, state, "Matti", 17600), TopTenOutcome::Kept);
         const auto saved = SteadyClock::now();
         SteadyClock::time_point let_go;
         if (dies) {

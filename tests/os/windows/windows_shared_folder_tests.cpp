@@ -22,6 +22,7 @@
 #include "results/top_ten_store.h"
 #include "support/missing_tool.h"
 #include "support/temp_directory.h"
+#include "support/top_ten_games.h"
 
 namespace sormilot {
 namespace {
@@ -226,12 +227,9 @@ TEST_F(SharedFolder, AHolderOnAnotherPcMakesASaveWaitThenLetsItThrough) {
     ASSERT_TRUE(waitForFile(held, kStartLimit)) << "the holder did not start";
 
     HeadlessBackend headless(games_);
-    Platform platform = headless.platform();
     GameState state;
-    state.PlayerName = "Matti";
-    state.FinalPoints = 17600;
     const double start_s = headless.clock().time();
-    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::KeptUnlocked);
+    EXPECT_EQ(support::finishGame(headless, state, "Matti", 17600), TopTenOutcome::KeptUnlocked);
     EXPECT_GE(headless.clock().time() - start_s, kLockWait_s);
     ASSERT_EQ(headless.problems().lines().size(), 1u);
     EXPECT_NE(headless.problems().lines()[0].find("not locked"), std::string::npos)
@@ -245,9 +243,7 @@ TEST_F(SharedFolder, AHolderOnAnotherPcMakesASaveWaitThenLetsItThrough) {
         std::this_thread::sleep_for(10ms);
     }
     headless.problems().clear();
-    state.PlayerName = "Liisa";
-    state.FinalPoints = 20000;
-    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+    EXPECT_EQ(support::finishGame(headless, state, "Liisa", 20000), TopTenOutcome::Kept);
     EXPECT_TRUE(headless.problems().lines().empty());
 }
 
@@ -261,11 +257,8 @@ TEST_F(SharedFolder, AHolderOnAnotherPcThatLetsGoIsFollowedByTheSaveAtOnce) {
     ASSERT_TRUE(waitForFile(held, kStartLimit)) << "the holder did not start";
 
     HeadlessBackend headless(games_);
-    Platform platform = headless.platform();
     GameState state;
-    state.PlayerName = "Matti";
-    state.FinalPoints = 17600;
-    EXPECT_EQ(UpdateTopTen(platform, state), TopTenOutcome::Kept);
+    EXPECT_EQ(support::finishGame(headless, state, "Matti", 17600), TopTenOutcome::Kept);
     const auto saved = std::chrono::steady_clock::now();
     // Both set-ups read the same Linux clock. The note may be there before its count is.
     std::chrono::steady_clock::rep count = 0;
