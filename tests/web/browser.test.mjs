@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {browserOrSkip, cp437, freshDirectory, Keys, ownTemporaryFolder, pageTexts, playGame,
-        serveSite, sleep, storedList, testInEngines, waitForScreen} from './harness.mjs';
+        serveSite, sleep, storedList, testInEngines, waitForScreen, withSite} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -41,11 +41,8 @@ async function statusLine(page) {
 }
 
 testInEngines('a whole game with a Finnish name, its list downloaded as the desktop file and a desktop list uploaded', async (t, engine) => {
-  const server = await serveSite();
   const downloads = freshDirectory(t, 'sormilot-downloads-');
-  const browser = await browserOrSkip(t, {engine, downloads});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine, downloads}, async ({server, browser}) => {
     const page = await browser.newPage();
     await page.goto(server.url, {waitUntil: 'domcontentloaded'});
     const keys = await Keys.of(page);
@@ -93,10 +90,7 @@ testInEngines('a whole game with a Finnish name, its list downloaded as the desk
     await page.waitForFunction(() => document.getElementById('status').textContent === '');
     fs.rmSync(path.join(downloads, 'sormilot.top'));
     assert.deepEqual(await download(page, downloads), desktop);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 testInEngines('the list is kept across a browser restart on one profile, and the menu ends the game', async (t, engine) => {
@@ -127,10 +121,7 @@ testInEngines('the list is kept across a browser restart on one profile, and the
 });
 
 testInEngines('two pages playing at once keep both results', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const pages = [await browser.newPage(), await browser.newPage()];
     // Both have read the empty list before either saves.
     for (const page of pages) {
@@ -144,10 +135,7 @@ testInEngines('two pages playing at once keep both results', async (t, engine) =
     await waitForScreen(third, (s) => s.introShown);
     const list = await storedList(third);
     for (const name of names) assert.ok(includes(list, name), `${name} was kept`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // The page itself holds the list's lock, as another page would, and counts the game's tries.
@@ -171,10 +159,7 @@ function holdTheListLock() {
 }
 
 testInEngines('a save waits for the lock that another page holds and follows its release at once', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const page = await browser.newPage();
     await page.goto(server.url);
     await waitForScreen(page, (s) => s.introShown);
@@ -194,18 +179,12 @@ testInEngines('a save waits for the lock that another page holds and follows its
     assert.ok(includes(await storedList(page), name), 'the result was kept');
     const line = await statusLine(page);
     assert.ok(!line.includes(pageTexts().listNotLocked), line);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // Only Chromium's DevTools protocol can shrink an origin's quota.
 testInEngines('a save the browser refuses is reported below the picture and below the menu, and the menu still answers', async (t) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t);
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {}, async ({server, browser}) => {
     const page = await browser.newPage();
     const errors = [];
     page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
@@ -226,17 +205,11 @@ testInEngines('a save the browser refuses is reported below the picture and belo
 
     await keys.press('Enter');
     await waitForScreen(page, (s) => s.detailsShown, 5000);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 }, {only: ['chromium']});
 
 testInEngines('a key struck in the pause before the test leaves the page running', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const page = await browser.newPage();
     await page.goto(server.url);
     const keys = await Keys.of(page);
@@ -265,19 +238,13 @@ testInEngines('a key struck in the pause before the test leaves the page running
     const stall_ms = await page.evaluate(() => window.longestStall);
     assert.ok(stall_ms < 500, `the page stood still for ${stall_ms.toFixed(0)} ms`);
     await waitForScreen(page, (s) => s.target() !== null);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 // The switch, remembered; then the whole page and a whole game in English, with a list the game
 // reads only in part, so that a problem line is told in English too.
 testInEngines('the page switches to English, remembers it across a reload and plays a whole game in it', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const page = await browser.newPage();
     await page.goto(server.url);
     assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'fi',
@@ -344,8 +311,5 @@ testInEngines('the page switches to English, remembers it across a reload and pl
     await Promise.all([page.waitForNavigation(), page.click('#language')]);
     assert.equal((await waitForScreen(page, (s) => s.introShown)).shownIn('intro'), 'fi',
                  'and back to Finnish');
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

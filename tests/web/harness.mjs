@@ -177,6 +177,20 @@ export async function browserOrSkip(t, options) {
   }
 }
 
+// Serves the site (`serveArgs` as serveSite takes them) and starts a browser with `options`, runs
+// `body` with both, and closes both after it; the test is skipped where no browser starts.
+export async function withSite(t, options, body, ...serveArgs) {
+  const server = await serveSite(...serveArgs);
+  const browser = await browserOrSkip(t, options);
+  if (!browser) return server.close();
+  try {
+    return await body({server, browser});
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // The test once in each engine, its title led by the engine's name; `body` gets (t, engine).
 export function testInEngines(title, body, {only = engines} = {}) {
   for (const engine of only) test(`${engine}: ${title}`, (t) => body(t, engine));

@@ -6,7 +6,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 import {browserOrSkip, engineOf, Keys, ownTemporaryFolder, pageTexts, playGame, readScreen,
-        serveSite, siteDir, sleep, testInEngines, waitForScreen} from './harness.mjs';
+        serveSite, siteDir, sleep, testInEngines, waitForScreen, withSite} from './harness.mjs';
 
 ownTemporaryFolder();
 
@@ -36,10 +36,7 @@ const kWindows = [
 ];
 
 testInEngines('the picture takes the largest whole scale in device pixels, whole, clear of the texts', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     for (const {factor, beside, ...viewport} of kWindows) {
       const what = `${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}`;
       const page = await openPage(browser, server.url, viewport);
@@ -71,17 +68,11 @@ testInEngines('the picture takes the largest whole scale in device pixels, whole
                                {timeout: 5000});
     const picture = await rectOf(page, '#screen');
     assert.equal(Math.round(picture.width * 1.25), 1280);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 testInEngines('a first-time visitor is told what the page is, and Tab reaches its buttons', async (t, engine) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const page = await openPage(browser, server.url, {width: 1920, height: 993});
     await waitForScreen(page, (s) => s.introShown);
     assert.match(await page.title(), /reaktiotesti/);
@@ -115,17 +106,11 @@ testInEngines('a first-time visitor is told what the page is, and Tab reaches it
     await keys.press('x');
     await waitForScreen(page, (s) => s.nameEntryShown, 5000);
     assert.equal(await focused(), 'keys');
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 testInEngines('a page that cannot load the game says why and what to do', async (t, engine) => {
-  const server = await serveSite(siteDir, {missing: ['sormilot.wasm']});
-  const browser = await browserOrSkip(t, {engine});
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {engine}, async ({server, browser}) => {
     const cases = [
       [server.url, texts.notLoaded],
       [pathToFileURL(path.join(siteDir, 'index.html')).href, texts.fromFiles],
@@ -137,32 +122,20 @@ testInEngines('a page that cannot load the game says why and what to do', async 
       assert.ok(await page.$eval('#download', (e) => e.disabled), `${url}: no list to load`);
       await page.close();
     }
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  }, siteDir, {missing: ['sormilot.wasm']});
 });
 
 testInEngines('a private window is told that the list lasts only as long as the window', async (t) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t, {engine: 'firefox',
-                                          prefs: {'browser.privatebrowsing.autostart': true}});
-  if (!browser) return server.close();
-  try {
+  const options = {engine: 'firefox', prefs: {'browser.privatebrowsing.autostart': true}};
+  await withSite(t, options, async ({server, browser}) => {
     const page = await openPage(browser, server.url);
     await waitForScreen(page, (s) => s.introShown);
     await page.waitForSelector('#private-note:not([hidden])', {timeout: 5000});
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 }, {only: ['firefox']});
 
 testInEngines('a phone without a keyboard is told so instead of a cut-off picture', async (t) => {
-  const server = await serveSite();
-  const browser = await browserOrSkip(t);
-  if (!browser) return server.close();
-  try {
+  await withSite(t, {}, async ({server, browser}) => {
     const page = await browser.newPage();
     await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                                    hasTouch: true}, userAgent: await browser.userAgent()});
@@ -174,10 +147,7 @@ testInEngines('a phone without a keyboard is told so instead of a cut-off pictur
     await keys.press('x');
     await waitForScreen(page, (s) => s.nameEntryShown, 5000);
     assert.ok(await page.$eval('#notice', (e) => e.hidden));
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 }, {only: ['chromium']});
 
 // Only Chromium's DevTools protocol reports whether the browser would offer to install it.
