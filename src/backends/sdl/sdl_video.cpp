@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl/session_bus.h"
+
 namespace sormilot {
 
 namespace {
@@ -46,6 +48,7 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Windows: the whole-number scaling stays sharp only where the desktop's pixels are ours.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    spareFruitlessBusSearch();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayError(std::string("no display could be opened: ") + SDL_GetError());
     }
