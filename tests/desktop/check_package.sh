@@ -72,7 +72,7 @@ grep -q '^-rwxr-xr-x root/root .* \./usr/bin/sormilot$' <<<"$listing" ||
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for library in libc6 libsdl2-2.0-0 libstdc++6; do
+for library in libc6 libsdl2-2.0-0 libx11-6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
