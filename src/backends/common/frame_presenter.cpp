@@ -55,10 +55,15 @@ FramePresenter::Clock::duration periodOf(double seconds) {
 }  // namespace
 
 FramePresenter::FramePresenter(PictureDisplay& display, const Framebuffer& framebuffer)
-    : display_(display),
-      framebuffer_(framebuffer),
-      frame_period_(periodOf(display.refreshPeriod_s())),
-      animation_period_(std::max(frame_period_, periodOf(display.animationPeriod_s()))) {}
+    : display_(display), framebuffer_(framebuffer) {}
+
+const FramePresenter::Periods& FramePresenter::periods() const {
+    if (!periods_) {
+        const Clock::duration frame = periodOf(display_.refreshPeriod_s());
+        periods_ = Periods{frame, std::max(frame, periodOf(display_.animationPeriod_s()))};
+    }
+    return *periods_;
+}
 
 bool FramePresenter::pending() const {
     // A picture that nothing was drawn into is never shown: the first frame is the first screen.
@@ -69,7 +74,10 @@ bool FramePresenter::pending() const {
 }
 
 FramePresenter::Clock::duration FramePresenter::untilPacedPresent() const {
-    const Clock::duration period = last_paced_ ? animation_period_ : frame_period_;
+    if (stats_.presents == 0) {
+        return Clock::duration::zero();
+    }
+    const Clock::duration period = last_paced_ ? periods().animation : periods().frame;
     const Clock::duration since = Clock::now() - last_present_;
     return since >= period ? Clock::duration::zero() : period - since;
 }

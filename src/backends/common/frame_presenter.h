@@ -61,8 +61,14 @@ class FramePresenter {
     std::array<std::uint8_t, kScreenPixelCount> shown_{};
     std::uint64_t shown_version_ = 0;
     bool repaint_all_ = true;
-    Clock::duration frame_period_;
-    Clock::duration animation_period_;
+    struct Periods {
+        Clock::duration frame;
+        Clock::duration animation;
+    };
+    // Asked of the display when the first paced present needs them: the first frame does not
+    // wait for that question.
+    const Periods& periods() const;
+    mutable std::optional<Periods> periods_;
     Clock::time_point last_present_{};
     bool last_paced_ = false;
     Stats stats_;

@@ -14,9 +14,7 @@ SdlEventPump::SdlEventPump(SdlWindow& window, FramePresenter& presenter, SdlKeyb
       presenter_(presenter),
       layout_(layout),
       stop_signals_(stop_signals),
-      wake_event_(SDL_RegisterEvents(1)) {
-    stop_signals_.setWake([this] { wake(); });
-}
+      wake_event_(SDL_RegisterEvents(1)) {}
 
 void SdlEventPump::wake() {
     // The event stays queued until a wait takes it, so a wake that comes before the wait ends
@@ -31,6 +29,15 @@ SdlEventPump::~SdlEventPump() {
 }
 
 void SdlEventPump::waitAtMost(std::chrono::milliseconds timeout) {
+    if (!woken_by_stops_) {
+        // Not at start-up, where its thread would come before the first frame.
+        stop_signals_.setWake([this] { wake(); });
+        woken_by_stops_ = true;
+        // A stop that came before could wake nothing.
+        if (stop_signals_.received()) {
+            return;
+        }
+    }
     SDL_Event event;
     // SDL waits without a limit for a negative timeout.
     const int timeout_ms = timeout >= std::chrono::milliseconds{std::numeric_limits<int>::max()}

@@ -44,6 +44,8 @@ class SdlEventPump final : public EventPump {
     SdlKeyboardLayout& layout_;
     StopSignals& stop_signals_;
     std::uint32_t wake_event_;
+    // From the first wait on, a stop signal wakes the pump.
+    bool woken_by_stops_ = false;
     KeyTranslator keys_;
     // Until the window hears otherwise: a window without a window manager may never be told
     // that it has the focus.

@@ -34,12 +34,13 @@ long pixelsIn(std::span<const PictureRegion> regions) {
     return pixels;
 }
 
-// The largest window of whole-scaled picture that fits the desktop's usable area.
-SDL_Point windowedSize() {
+// The largest window of whole-scaled picture that fits the desktop's usable area, centred.
+SDL_Rect windowedPlace() {
     SDL_Rect usable{0, 0, kScreenWidth_px, kScreenHeight_px};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = pictureArea(usable.w, usable.h).scale;
-    return {kScreenWidth_px * scale, kScreenHeight_px * scale};
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth_px * scale,
+            kScreenHeight_px * scale};
 }
 
 bool isX11Driver() {
@@ -79,13 +80,13 @@ void drawScaled(const Framebuffer& framebuffer, const PictureArea& area, const S
             const std::uint8_t* source =
                 framebuffer.data() + static_cast<std::ptrdiff_t>(picture_y) * kScreenWidth_px;
             int source_x = (rect.x - area.left_px) / area.scale;
-            int repeat = (rect.x - area.left_px) % area.scale;
-            for (int x = 0; x < rect.w; ++x) {
-                row[x] = palette[source[source_x]];
-                if (++repeat == area.scale) {
-                    repeat = 0;
-                    ++source_x;
-                }
+            // The first picture pixel may be cut at the rectangle's left edge.
+            int copies = area.scale - (rect.x - area.left_px) % area.scale;
+            for (int x = 0; x < rect.w; copies = area.scale) {
+                const std::uint32_t colour = palette[source[source_x++]];
+                const int end = std::min(x + copies, rect.w);
+                std::fill(row.begin() + x, row.begin() + end, colour);
+                x = end;
             }
         }
         auto* target = static_cast<std::uint8_t*>(surface->pixels) +
@@ -124,12 +125,14 @@ PictureArea pictureArea(int window_width_px, int window_height_px) {
 }
 
 SdlWindow::SdlWindow(WindowMode mode) {
-    const SDL_Point size = windowedSize();
-    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y};
     // Made at its final size and place, so the first thing on screen is the picture and not a
     // window that is then resized. Where no window manager takes the full-screen request, the
     // window covers the display by its own size and place.
     const bool full_screen = mode == WindowMode::FullScreen;
+    // A full-screen start asks for its windowed place only when it first leaves full screen.
+    if (!full_screen) {
+        windowed_ = windowedPlace();
+    }
     const bool ask_window_manager = full_screen && isX11Driver();
     const SDL_Rect start = full_screen ? displayBounds() : windowed_;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_BORDERLESS : 0);
@@ -142,7 +145,6 @@ SdlWindow::SdlWindow(WindowMode mode) {
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth_px, kScreenHeight_px);
     x11_ = X11FullScreen(window_);
-    x11_updates_ = std::make_unique<X11SurfaceUpdates>(window_);
     if (ask_window_manager) {
         if (x11_.available()) {
             x11_.askAtMap();
@@ -229,6 +231,10 @@ void SdlWindow::showPacedRegions(const Framebuffer& framebuffer,
         return;
     }
     const std::vector<SDL_Rect> rects = draw(framebuffer, regions);
+    // Set up at the first such change, as the first frame needs none of it.
+    if (!x11_updates_) {
+        x11_updates_ = std::make_unique<X11SurfaceUpdates>(window_);
+    }
     if (!x11_updates_->send(SDL_GetWindowSurface(window_), rects)) {
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
@@ -246,6 +252,9 @@ void SdlWindow::toggleFullscreen() {
             x11_full_screen_ = false;
         } else {
             SDL_SetWindowFullscreen(window_, 0);
+        }
+        if (windowed_.w == 0) {
+            windowed_ = windowedPlace();
         }
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);

@@ -66,7 +66,7 @@ class SdlWindow final : public PictureDisplay {
     X11FullScreen x11_{nullptr};
     bool x11_full_screen_ = false;
     std::unique_ptr<X11SurfaceUpdates> x11_updates_;
-    // Where the window goes when it leaves full screen.
+    // Where the window goes when it leaves full screen; empty until it is first needed.
     SDL_Rect windowed_{};
     // Used only when the window surface is not 32 bits per pixel.
     SDL_Surface* staging_ = nullptr;
