@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@ inline constexpr std::size_t kScreenPixelCount =
 // 640 x 480 palette indices 0-15; counts real changes so a backend presents only new frames.
 class Framebuffer {
   public:
-    Framebuffer() { pixels_.fill(0); }
-
     std::uint8_t at(int x_px, int y_px) const { return pixels_[index(x_px, y_px)]; }
 
     // Writing the colour a pixel already has is not a change.
@@ -25,6 +24,21 @@ class Framebuffer {
         if (pixel != colour) {
             pixel = colour;
             row_versions_[static_cast<std::size_t>(y_px)] = ++version_;
+        }
+    }
+
+    // Every pixel in one colour, counted as `set` would count it, row by row.
+    void fill(std::uint8_t colour) {
+        for (std::size_t y = 0; y < kScreenHeight_px; ++y) {
+            std::uint8_t* const row = pixels_.data() + y * kScreenWidth_px;
+            const auto changed =
+                std::count_if(row, row + kScreenWidth_px,
+                              [colour](std::uint8_t pixel) { return pixel != colour; });
+            if (changed != 0) {
+                std::fill(row, row + kScreenWidth_px, colour);
+                version_ += static_cast<std::uint64_t>(changed);
+                row_versions_[y] = version_;
+            }
         }
     }
 

@@ -22,11 +22,7 @@ int toPixel(double coordinate) {
 }  // namespace
 
 void Screen::clear() {
-    for (int y = 0; y < kScreenHeight_px; ++y) {
-        for (int x = 0; x < kScreenWidth_px; ++x) {
-            framebuffer_.set(x, y, 0);
-        }
-    }
+    framebuffer_.fill(0);
     row_ = 1;
     col_ = 1;
 }

@@ -142,6 +142,12 @@ TEST(Screen, FramebufferCountsOnlyRealChanges) {
     EXPECT_EQ(screen.framebuffer().version(), before);
     screen.fillBox(0, 0, 9, 9, 5);
     EXPECT_EQ(screen.framebuffer().version(), before + 100);
+    // A clear counts the pixels it changes and dates each row as drawing it pixel by pixel does.
+    screen.clear();
+    EXPECT_EQ(screen.framebuffer().version(), before + 200);
+    EXPECT_EQ(screen.framebuffer().rowVersion(0), before + 110);
+    EXPECT_EQ(screen.framebuffer().rowVersion(9), before + 200);
+    EXPECT_EQ(screen.framebuffer().rowVersion(10), 0U);
 }
 
 TEST(Screen, TextPastColumn80WrapsAndBelowRow30IsNotDrawn) {
