@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl/compose_cache.h"
 #include "backends/sdl/session_bus.h"
 
 namespace sormilot {
@@ -49,6 +50,7 @@ SdlVideo::SdlVideo() {
     // Windows: the whole-number scaling stays sharp only where the desktop's pixels are ours.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     spareFruitlessBusSearch();
+    keepComposeCache();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw DisplayError(std::string("no display could be opened: ") + SDL_GetError());
     }
