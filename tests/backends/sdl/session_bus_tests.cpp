@@ -9,6 +9,8 @@
 namespace sormilot {
 namespace {
 
+// The bus library and its search are Unix's: the path's folders are split at colons.
+#if defined(__unix__)
 // A bus is left to the bus library's own search wherever that search could find one.
 TEST(SessionBus, IsSparedOnlyWhereNoSourceCouldGiveOne) {
     const TempDirectory root;
@@ -37,6 +39,7 @@ TEST(SessionBus, IsSparedOnlyWhereNoSourceCouldGiveOne) {
     root.writeFile("bin/dbus-launch", "");
     EXPECT_FALSE(noSessionBusCanBeFound({nullptr, nullptr, path_a.c_str()}, root.file("bin")));
 }
+#endif
 
 }  // namespace
 }  // namespace sormilot
