@@ -52,8 +52,8 @@ add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 # packages.
 target_link_options(sormilot PRIVATE -Wl,-z,relro,-z,now)
 # The C++ library goes into the binary: loading and binding the shared one cost 1.2-1.5 ms of
-# every start, a fifth of what the game adds to SDL's own start-up. The sanitizers bring their
-# own operator new and keep the shared library.
+# every start (exec to main). The sanitizers bring their own operator new and keep the shared
+# library.
 if(NOT SORMILOT_SANITIZE)
     target_link_options(sormilot PRIVATE -static-libstdc++ -static-libgcc)
 endif()
